@@ -1,0 +1,27 @@
+// Services that differ between Windows and other systems, behind one small interface.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QProcess;
+
+namespace platform {
+
+// The bridge's files in the order they are fetched; the first is the program itself.
+QStringList bridge_file_names();
+
+// Hides the console window a child process would open (Windows); elsewhere nothing to do.
+void hide_console(QProcess& process);
+
+// Decodes `bytes` in the system's default code page; nothing when the input is not valid in it.
+std::optional<QString> decode_default_code_page(const QByteArray& bytes);
+
+// The per-user data folder (quorvel_fonwick under APPDATA on Windows, under XDG_CONFIG_HOME or
+// ~/.config elsewhere), formed anew on each call. Nothing when the variable it rests on is unset.
+std::optional<QString> user_data_dir();
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+// The program's own start-up, driven by tests from outside through a mode named in argument 1:
+//   print-app-dir      prints APP_DIR on standard output, then closes the window
+//   close-while-busy   starts a worker that keeps logging, then closes the window
+#include <QDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "shell/app_dir.h"
+#include "shell/fonwick_tool_app.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "shell/worker.h"
+
+int main(int argc, char** argv) {
+    const char* mode = argc > 1 ? argv[1] : "";
+    Settings settings;
+    settings.base_url = QStringLiteral("https://127.0.0.1:9/bin/");
+    auto hook = [mode](FonwickToolApp& app) {
+        if (std::strcmp(mode, "print-app-dir") == 0) {
+            std::printf("%s\n", QDir::toNativeSeparators(APP_DIR).toLocal8Bit().constData());
+        } else if (std::strcmp(mode, "close-while-busy") == 0) {
+            start_worker([&app] {
+                for (;;) {
+                    app.log(QStringLiteral("busy"));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            });
+        }
+        QTimer::singleShot(300, &app, [&app] { app.close(); });
+    };
+    end_process(run_program(argc, argv, settings, hook));
+}

@@ -1,0 +1,103 @@
+#include "support/fake_bridge.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+#include "device/adb_run.h"
+
+namespace {
+
+QJsonObject to_json(const FakeAnswer& a) {
+    QJsonObject o;
+    o.insert(QStringLiteral("out"), QString::fromLatin1(a.out.toBase64()));
+    o.insert(QStringLiteral("err"), QString::fromLatin1(a.err.toBase64()));
+    o.insert(QStringLiteral("exit"), a.exit_code);
+    o.insert(QStringLiteral("delay_ms"), a.delay_ms);
+    return o;
+}
+
+}  // namespace
+
+FakeAnswer devices_listing(const QList<QPair<QString, QString>>& phones) {
+    QByteArray out("List of devices attached\n");
+    for (const auto& [serial, state] : phones) out += (serial + u'\t' + state + u'\n').toUtf8();
+    out += '\n';
+    return {out, {}, 0, 0};
+}
+
+FakeBridge::FakeBridge(const QString& bin_dir) : dir_(bin_dir) {
+    if (!QDir().mkpath(dir_)) throw std::runtime_error("cannot create the bin folder");
+    program_ = adb_path(QFileInfo(dir_).absolutePath());
+    QFile::remove(program_);
+    if (!QFile::copy(QStringLiteral(FONWICK_FAKE_ADB), program_))
+        throw std::runtime_error("cannot copy the fake bridge");
+    QFile(program_).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                   QFileDevice::ExeOwner);
+    write_scenario();
+}
+
+void FakeBridge::answer(const QStringList& args, const FakeAnswer& answer) {
+    for (auto& entry : answers_) {
+        if (entry.first == args) {
+            entry.second = answer;
+            write_scenario();
+            return;
+        }
+    }
+    answers_.append({args, answer});
+    write_scenario();
+}
+
+void FakeBridge::fallback(const FakeAnswer& answer) {
+    has_fallback_ = true;
+    fallback_ = answer;
+    write_scenario();
+}
+
+void FakeBridge::write_scenario() const {
+    QJsonArray answers;
+    for (const auto& [args, answer] : answers_) {
+        QJsonObject o = to_json(answer);
+        o.insert(QStringLiteral("args"), QJsonArray::fromStringList(args));
+        answers.append(o);
+    }
+    QJsonObject scenario;
+    scenario.insert(QStringLiteral("answers"), answers);
+    if (has_fallback_) scenario.insert(QStringLiteral("fallback"), to_json(fallback_));
+    QSaveFile file(QDir(dir_).filePath(QStringLiteral("fake_adb.json")));
+    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the scenario");
+    file.write(QJsonDocument(scenario).toJson(QJsonDocument::Compact));
+    if (!file.commit()) throw std::runtime_error("cannot write the scenario");
+}
+
+QList<QStringList> FakeBridge::journal() const {
+    QList<QStringList> lists;
+    QFile file(QDir(dir_).filePath(QStringLiteral("fake_adb.journal")));
+    if (!file.open(QIODevice::ReadOnly)) return lists;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.isEmpty()) continue;
+        QStringList args;
+        for (const QJsonValue& v : QJsonDocument::fromJson(line).array()) args << v.toString();
+        lists << args;
+    }
+    return lists;
+}
+
+int FakeBridge::count(const QStringList& args) const {
+    int n = 0;
+    for (const QStringList& l : journal()) n += l == args ? 1 : 0;
+    return n;
+}
+
+QByteArray FakeBridge::digest() const {
+    QFile file(program_);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+}

@@ -1,0 +1,49 @@
+// Control of the fake device bridge from a test: its answers and the journal of its commands.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// One answer of the fake bridge: exact bytes on each output, an exit code, a delay before output.
+struct FakeAnswer {
+    QByteArray out;
+    QByteArray err;
+    int exit_code = 0;
+    int delay_ms = 0;
+};
+
+// "List of devices attached", one line per (serial, state) pair, then an empty line.
+FakeAnswer devices_listing(const QList<QPair<QString, QString>>& phones);
+
+class FakeBridge {
+public:
+    // Puts the fake program into `bin_dir` under the bridge program's file name.
+    explicit FakeBridge(const QString& bin_dir);
+
+    // Sets (or replaces) the answer to `args`. The scenario file is rewritten at once, atomically,
+    // so runs under way see either the old or the new answers.
+    void answer(const QStringList& args, const FakeAnswer& answer);
+    // The answer to every argument list that has none of its own.
+    void fallback(const FakeAnswer& answer);
+
+    // Every argument list received so far, in order.
+    QList<QStringList> journal() const;
+    // How many times `args` was received.
+    int count(const QStringList& args) const;
+
+    QString program() const { return program_; }
+    // SHA-256 of the fake program, lower-case hex, for the settings' bridge digests.
+    QByteArray digest() const;
+
+private:
+    void write_scenario() const;
+
+    QString dir_;
+    QString program_;
+    QList<QPair<QStringList, FakeAnswer>> answers_;
+    bool has_fallback_ = false;
+    FakeAnswer fallback_;
+};

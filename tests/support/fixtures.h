@@ -1,0 +1,57 @@
+// Per-test folders and helpers for tests that build a main window.
+#pragma once
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "shell/settings.h"
+
+class FonwickToolApp;
+class QWidget;
+
+// A fresh program folder (its path holds a space) and a fresh per-user folder for each test.
+// APP_DIR, XDG_CONFIG_HOME and APPDATA point into them for the test's duration.
+class FreshFolders : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    QString program_dir() const { return program_dir_; }
+    QString bin_dir() const { return QDir(program_dir_).filePath(QStringLiteral("bin")); }
+    QString config_dir() const { return config_dir_; }
+    QString root() const { return root_.path(); }
+
+    // Settings pointing nowhere: an unreachable download folder and no digests.
+    static Settings offline_settings();
+
+private:
+    QTemporaryDir root_;
+    QString program_dir_;
+    QString config_dir_;
+};
+
+// Builds and shows a main window. It is never destroyed (the process ends after the test), so a
+// detached worker of the window never meets freed memory.
+FonwickToolApp* make_app(const Settings& settings);
+
+// Runs the event loop until `done` holds or `limit` passes; returns whether it holds.
+bool wait_until(const std::function<bool()>& done,
+                std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+// Lets the event loop run the hand-offs already queued.
+void drain_events();
+
+// The log's lines (the text split at "\n", without the empty piece after the last newline).
+QStringList log_lines(const FonwickToolApp& app);
+
+// Writes a picture of `widget` to the build folder's screenshots/<name>.png; returns its path.
+QString save_screenshot(QWidget* widget, const QString& name);
+
+// Writes `data` to `path`, creating folders; fails the test when that is impossible.
+void write_file(const QString& path, const QByteArray& data);
