@@ -10,6 +10,7 @@
 
 #include "shell/fonwick_tool_app.h"
 #include "shell/theme.h"
+#include "shell/weighted_rows.h"
 
 namespace {
 
@@ -97,12 +98,8 @@ QVBoxLayout* column_of(QWidget* frame) {
 
 void FonwickToolApp::_build_main_ui() {
     // 1. Window grid: one column; the panel row and the log row share extra height equally.
-    auto* grid = new QGridLayout(this);
+    auto* grid = new WeightedRows(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
-    grid->setColumnStretch(0, 1);
-    grid->setRowStretch(1, 1);
-    grid->setRowStretch(2, 1);
 
     // 2. Header: title at the left, badge pushed to the right edge.
     QFrame* header = make_frame(this, "header", {.fg_color = "#161b2e", .corner_radius = 0});
@@ -121,7 +118,7 @@ void FonwickToolApp::_build_main_ui() {
     header_row->addSpacing(20);
     header_row->addWidget(lbl_badge);
     header_row->addSpacing(20);
-    grid->addWidget(header, 0, 0);
+    grid->addRow(header, 0);
 
     // Row 1 holds exactly one of the two panels, with the padding both share.
     auto* panel_row = new QWidget(this);
@@ -129,7 +126,7 @@ void FonwickToolApp::_build_main_ui() {
     auto* panel_box = new QVBoxLayout(panel_row);
     panel_box->setContentsMargins(PANEL_PADX, PANEL_PAD_TOP, PANEL_PADX, PANEL_PAD_BOTTOM);
     panel_box->setSpacing(0);
-    grid->addWidget(panel_row, 1, 0);
+    grid->addRow(panel_row, 1);
 
     // 3. Guide panel, shown at start.
     guide_frame = make_frame(panel_row, "guide_frame", {.corner_radius = 10});
@@ -197,7 +194,7 @@ void FonwickToolApp::_build_main_ui() {
     log_textbox = new QPlainTextEdit(log_frame);
     log_textbox->setObjectName(QStringLiteral("log_textbox"));
     log_textbox->setReadOnly(true);
-    log_textbox->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    log_textbox->setTextInteractionFlags(Qt::TextSelectableByMouse);
     log_textbox->setFont(monospace_font(12));
     log_textbox->setMinimumHeight(160);
     log_grid->addWidget(log_textbox, 0, 0);
@@ -206,7 +203,7 @@ void FonwickToolApp::_build_main_ui() {
     auto* log_box = new QVBoxLayout(log_row);
     log_box->setContentsMargins(20, 5, 20, 15);
     log_box->addWidget(log_frame);
-    grid->addWidget(log_row, 2, 0);
+    grid->addRow(log_row, 1);
 
     // 6. Closing steps.
     log(QString::fromLatin1(CHECKING_DRIVERS));

@@ -17,8 +17,10 @@ QMap<QString, QByteArray> parse_digest_list(const QString& list) {
     QMap<QString, QByteArray> digests;
     for (const QString& entry : list.split(u';', Qt::SkipEmptyParts)) {
         const qsizetype eq = entry.indexOf(u'=');
-        if (eq <= 0) continue;
-        digests.insert(entry.left(eq).trimmed(), entry.mid(eq + 1).trimmed().toLower().toLatin1());
+        if (eq < 0) continue;
+        const QString name = entry.left(eq).trimmed();
+        if (name.isEmpty()) continue;
+        digests.insert(name, entry.mid(eq + 1).trimmed().toLower().toLatin1());
     }
     return digests;
 }

@@ -1,0 +1,88 @@
+// Cost of the activity log: 100,000 lines through log() until the event loop has shown them,
+// against a plain QPlainTextEdit fed with appendPlainText as a yardstick. Reports time and
+// resident memory per line. Run offscreen: QT_QPA_PLATFORM=offscreen build/bench/log_bench
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "shell/app_dir.h"
+#include "shell/fonwick_tool_app.h"
+#include "shell/theme.h"
+
+namespace {
+
+constexpr int LINES = 100000;
+
+long resident_bytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+QString line_text(int i) { return QStringLiteral("  [OK] com.example.package%1").arg(i); }
+
+void BM_ActivityLog(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Settings settings;
+        settings.base_url = QStringLiteral("https://127.0.0.1:9/bin/");
+        auto* app = new FonwickToolApp(settings);
+        QCoreApplication::processEvents();
+        const long before = resident_bytes();
+        state.ResumeTiming();
+        for (int i = 0; i < LINES; ++i) app->log(line_text(i));
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        state.counters["bytes_per_line"] = double(resident_bytes() - before) / LINES;
+        delete app;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * LINES);
+}
+
+void BM_PlainTextEditYardstick(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* box = new QPlainTextEdit;
+        box->resize(740, 300);
+        box->show();
+        QCoreApplication::processEvents();
+        const long before = resident_bytes();
+        state.ResumeTiming();
+        for (int i = 0; i < LINES; ++i) {
+            box->appendPlainText(line_text(i));
+            box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+        }
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        state.counters["bytes_per_line"] = double(resident_bytes() - before) / LINES;
+        delete box;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * LINES);
+}
+
+BENCHMARK(BM_ActivityLog)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainTextEditYardstick)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir folder;
+    APP_DIR = folder.path();
+    auto* app = new QApplication(argc, argv);
+    apply_theme(*app);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

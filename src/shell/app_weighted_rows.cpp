@@ -1,0 +1,67 @@
+#include <QWidget>
+
+#include "shell/weighted_rows.h"
+
+WeightedRows::~WeightedRows() {
+    while (QLayoutItem* item = takeAt(0)) delete item;
+}
+
+void WeightedRows::addRow(QWidget* widget, int weight) {
+    addChildWidget(widget);
+    rows_.append({new QWidgetItem(widget), weight});
+    invalidate();
+}
+
+QSize WeightedRows::sizeHint() const {
+    QSize total;
+    for (const Row& r : rows_) {
+        if (r.item->isEmpty()) continue;
+        const QSize s = r.item->sizeHint();
+        total = QSize(std::max(total.width(), s.width()), total.height() + s.height());
+    }
+    return total;
+}
+
+QSize WeightedRows::minimumSize() const {
+    QSize total;
+    for (const Row& r : rows_) {
+        if (r.item->isEmpty()) continue;
+        const QSize s = r.item->minimumSize();
+        total = QSize(std::max(total.width(), s.width()), total.height() + s.height());
+    }
+    return total;
+}
+
+void WeightedRows::setGeometry(const QRect& rect) {
+    QLayout::setGeometry(rect);
+    int natural = 0, weights = 0;
+    for (const Row& r : rows_) {
+        if (r.item->isEmpty()) continue;
+        natural += r.item->sizeHint().height();
+        weights += r.weight;
+    }
+    const int extra = rect.height() - natural;
+    int y = rect.y(), given = 0, weight_seen = 0;
+    for (const Row& r : rows_) {
+        if (r.item->isEmpty()) continue;
+        int h = r.item->sizeHint().height();
+        if (weights > 0 && r.weight > 0) {
+            // Hand out the extra by cumulative shares so rounding never loses a pixel.
+            weight_seen += r.weight;
+            const int share = extra * weight_seen / weights - given;
+            given += share;
+            h = std::max(h + share, r.item->minimumSize().height());
+        }
+        r.item->setGeometry(QRect(rect.x(), y, rect.width(), h));
+        y += h;
+    }
+}
+
+QLayoutItem* WeightedRows::itemAt(int index) const {
+    return index >= 0 && index < rows_.size() ? rows_.at(index).item : nullptr;
+}
+
+QLayoutItem* WeightedRows::takeAt(int index) {
+    if (index < 0 || index >= rows_.size()) return nullptr;
+    return rows_.takeAt(index).item;
+}

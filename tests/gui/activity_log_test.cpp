@@ -1,0 +1,96 @@
+// The activity log: order across threads, lines before the event loop, verbatim text, read-only.
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "shell/fonwick_tool_app.h"
+#include "support/fixtures.h"
+
+namespace {
+
+class ActivityLog : public FreshFolders {
+protected:
+    void SetUp() override {
+        FreshFolders::SetUp();
+        app = make_app(offline_settings());
+    }
+    // The log's lines that start with `prefix`, in order.
+    QStringList lines_with(const QString& prefix) const {
+        QStringList out;
+        for (const QString& l : log_lines(*app))
+            if (l.startsWith(prefix)) out << l;
+        return out;
+    }
+    FonwickToolApp* app = nullptr;
+};
+
+TEST_F(ActivityLog, LinesLoggedBeforeTheLoopRunsAreShownInOrderOnceItRuns) {
+    app->log(QStringLiteral("early 1"));
+    app->log(QStringLiteral("early 2"));
+    // Nothing is shown until the event loop runs the queued steps.
+    EXPECT_THAT(lines_with(QStringLiteral("early")), ::testing::IsEmpty());
+    drain_events();
+    EXPECT_THAT(lines_with(QStringLiteral("early")), ::testing::ElementsAre("early 1", "early 2"));
+    EXPECT_EQ(log_lines(*app).first(), QStringLiteral("Checking ADB drivers..."));
+}
+
+TEST_F(ActivityLog, LinesOfSeveralThreadsAllAppearEachInItsOwnOrder) {
+    constexpr int per_thread = 300;
+    auto worker = [this](const QString& tag) {
+        for (int i = 0; i < per_thread; ++i) app->log(QStringLiteral("%1 %2").arg(tag).arg(i));
+    };
+    std::thread a(worker, QStringLiteral("A")), b(worker, QStringLiteral("B"));
+    for (int i = 0; i < per_thread; ++i) app->log(QStringLiteral("U %1").arg(i));
+    a.join();
+    b.join();
+    ASSERT_TRUE(wait_until([&] {
+        return lines_with(QStringLiteral("A ")).size() == per_thread &&
+               lines_with(QStringLiteral("B ")).size() == per_thread &&
+               lines_with(QStringLiteral("U ")).size() == per_thread;
+    }));
+    for (const char* tag : {"A ", "B ", "U "}) {
+        const QStringList lines = lines_with(QString::fromLatin1(tag));
+        for (int i = 0; i < per_thread; ++i)
+            ASSERT_EQ(lines[i], QString::fromLatin1(tag) + QString::number(i));
+    }
+}
+
+TEST_F(ActivityLog, MessagesAreShownVerbatimWithOneNewlineAdded) {
+    drain_events();
+    const QString before = app->log_textbox->toPlainText();
+    app->log(QString());
+    app->log(QStringLiteral("\n[CONNECTED] Phone detected!"));
+    app->log(QStringLiteral("first\nsecond"));
+    drain_events();
+    EXPECT_EQ(app->log_textbox->toPlainText().mid(before.size()),
+              QStringLiteral("\n\n[CONNECTED] Phone detected!\nfirst\nsecond\n"));
+}
+
+TEST_F(ActivityLog, UserCannotTypeOrDelete) {
+    app->log(QStringLiteral("keep me"));
+    drain_events();
+    const QString before = app->log_textbox->toPlainText();
+    app->log_textbox->setFocus();
+    QTest::keyClicks(app->log_textbox, QStringLiteral("typed"));
+    QTest::keyClick(app->log_textbox, Qt::Key_Backspace);
+    QTest::keyClick(app->log_textbox, Qt::Key_Delete);
+    EXPECT_EQ(app->log_textbox->toPlainText(), before);
+}
+
+TEST_F(ActivityLog, ShowsTheEndAfterEachLineEvenWhenScrolledUp) {
+    for (int i = 0; i < 200; ++i) app->log(QStringLiteral("line %1").arg(i));
+    drain_events();
+    QScrollBar* bar = app->log_textbox->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(0);
+    app->log(QStringLiteral("newest"));
+    drain_events();
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+}  // namespace

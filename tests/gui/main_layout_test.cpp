@@ -1,0 +1,145 @@
+// The main window as the user first sees it: texts, colours, fonts and which panel shows.
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "shell/fonwick_tool_app.h"
+#include "shell/theme.h"
+#include "support/fixtures.h"
+
+namespace {
+
+class MainLayout : public FreshFolders {
+protected:
+    void SetUp() override {
+        FreshFolders::SetUp();
+        app = make_app(offline_settings());
+        drain_events();
+    }
+    template <typename W>
+    W* find(const char* name) {
+        return app->findChild<W*>(QString::fromLatin1(name));
+    }
+    FonwickToolApp* app = nullptr;
+};
+
+struct WidgetRow {
+    const char* name;
+    const char* text;
+    int font_px;
+    bool bold;
+    const char* fg_color;    // nullptr: the theme's
+    const char* text_color;  // nullptr: the theme's
+};
+
+TEST_F(MainLayout, WidgetsCarryTheirTextsFontsAndColours) {
+    const WidgetRow rows[] = {
+        {"title", "QUORVEL FONWICK TOOL  v3.0", 16, true, nullptr, nullptr},
+        {"lbl_badge", "  Searching...  ", 11, false, "#444444", nullptr},
+        {"guide_heading", "No Phone Detected", 15, true, nullptr, "#FFA500"},
+        {"guide_instruction", "Follow these steps to connect your Android phone:", 13, false,
+         nullptr, "gray"},
+        {"device_heading", "Phone Connected!", 15, true, nullptr, "#32CD32"},
+        {"lbl_device_info", "Reading device info...", 12, false, nullptr, "gray"},
+        {"btn_scan", "  Smart Scan \u2014 Detect Threats  ", 14, true, "#1a6bb5", nullptr},
+        {"btn_bloatware", "  Remove Pre-installed Bloatware  ", 13, true, "#5a3a8a", nullptr},
+    };
+    for (const WidgetRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        QWidget* w = find<QWidget>(row.name);
+        ASSERT_NE(w, nullptr);
+        const QString text = qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
+                                                      : qobject_cast<QPushButton*>(w)->text();
+        EXPECT_EQ(text, QString::fromUtf8(row.text));
+        EXPECT_EQ(w->font().pixelSize(), row.font_px);
+        EXPECT_EQ(w->font().bold(), row.bold);
+        const Look look = look_of(w);
+        EXPECT_EQ(look.fg_color.value_or(QString()), QString::fromLatin1(row.fg_color));
+        EXPECT_EQ(look.text_color.value_or(QString()), QString::fromLatin1(row.text_color));
+    }
+    EXPECT_EQ(look_of(find<QWidget>("header")).fg_color, QStringLiteral("#161b2e"));
+    EXPECT_EQ(look_of(find<QWidget>("btn_scan")).hover_color, QStringLiteral("#145490"));
+    EXPECT_EQ(look_of(find<QWidget>("btn_bloatware")).hover_color, QStringLiteral("#432a6a"));
+    EXPECT_EQ(look_of(find<QWidget>("btn_scan")).height, 50);
+    EXPECT_EQ(look_of(find<QWidget>("btn_bloatware")).height, 42);
+    EXPECT_EQ(app->windowTitle(), QStringLiteral("Quorvel Fonwick Tool v3.0"));
+    EXPECT_EQ(app->size(), QSize(780, 600));
+}
+
+TEST_F(MainLayout, GuideListsSixStepsWithAlignedDescriptions) {
+    QStringList titles, descriptions;
+    QList<int> description_x;
+    for (QLabel* label : app->guide_frame->findChildren<QLabel*>()) {
+        const QString role = label->property("guide_role").toString();
+        if (role == QLatin1String("step_title")) {
+            titles << label->text();
+            EXPECT_EQ(look_of(label).text_color, QStringLiteral("#3B82F6"));
+            EXPECT_TRUE(label->font().bold());
+        } else if (role == QLatin1String("step_description")) {
+            descriptions << label->text();
+            description_x << label->mapTo(app, QPoint(0, 0)).x();
+        }
+    }
+    EXPECT_THAT(titles, ::testing::ElementsAre("Step 1:", "Step 2:", "Step 3:", "Step 4:",
+                                               "Step 5:", "Step 6:"));
+    EXPECT_THAT(descriptions,
+                ::testing::ElementsAre("Go to  Settings > About Phone",
+                                       "Tap 'Build Number' 7 times to unlock Developer Options",
+                                       "Go to  Settings > Developer Options",
+                                       "Enable 'USB Debugging'",
+                                       "Plug the phone to this PC via USB cable",
+                                       "Tap 'Allow' on the phone when prompted"));
+    ASSERT_EQ(description_x.size(), 6);
+    for (int x : description_x) EXPECT_EQ(x, description_x.first());
+}
+
+TEST_F(MainLayout, GuideShowsAndDevicePanelIsHiddenAtStart) {
+    EXPECT_TRUE(app->guide_frame->isVisible());
+    EXPECT_FALSE(app->device_frame->isVisible());
+    // The hidden panel's buttons exist and can be changed while hidden.
+    EXPECT_TRUE(app->btn_scan->isEnabled());
+    EXPECT_TRUE(app->btn_bloatware->isEnabled());
+    app->btn_scan->setEnabled(false);
+    EXPECT_FALSE(app->btn_scan->isEnabled());
+}
+
+TEST_F(MainLayout, BadgeIsDrawnOnGreyAtStart) {
+    const QImage badge = app->lbl_badge->grab().toImage();
+    // Sample inside the fill, clear of the rounded corners and the text.
+    EXPECT_EQ(badge.pixelColor(badge.width() / 2, 2).name(), QStringLiteral("#444444"));
+}
+
+TEST_F(MainLayout, FirstLogLineIsCheckingDrivers) {
+    ASSERT_TRUE(wait_until([&] { return !log_lines(*app).isEmpty(); }));
+    EXPECT_EQ(log_lines(*app).first(), QStringLiteral("Checking ADB drivers..."));
+}
+
+TEST_F(MainLayout, TallerWindowGrowsPanelAndLogRowsEqually) {
+    QWidget* panel_row = find<QWidget>("panel_row");
+    QWidget* log_row = find<QWidget>("log_row");
+    QWidget* header = find<QWidget>("header");
+    app->resize(780, 600);
+    drain_events();
+    const int panel_before = panel_row->height(), log_before = log_row->height();
+    const int header_before = header->height();
+    app->resize(1200, 900);
+    drain_events();
+    EXPECT_EQ(header->height(), header_before);
+    EXPECT_EQ(panel_row->height() - panel_before, log_row->height() - log_before);
+    EXPECT_GT(panel_row->height(), panel_before);
+    // Title at the left edge, badge at the right edge.
+    EXPECT_EQ(find<QWidget>("title")->x(), 20);
+    EXPECT_EQ(app->lbl_badge->geometry().right() + 1, app->width() - 20);
+}
+
+TEST_F(MainLayout, Screenshot) {
+    ASSERT_TRUE(wait_until([&] { return !log_lines(*app).isEmpty(); }));
+    const QString path = save_screenshot(app, QStringLiteral("main_window"));
+    EXPECT_FALSE(QImage(path).isNull());
+}
+
+}  // namespace

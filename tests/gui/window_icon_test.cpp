@@ -1,0 +1,49 @@
+// logo.png beside the program becomes the window icon only when it is a readable image.
+#include <QDir>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "shell/fonwick_tool_app.h"
+#include "support/fixtures.h"
+
+namespace {
+
+enum class Logo { Missing, NotAnImage, Folder, Valid };
+
+class WindowIcon : public FreshFolders, public ::testing::WithParamInterface<Logo> {};
+
+TEST_P(WindowIcon, UsesLogoOnlyWhenItDecodes) {
+    const QString path = QDir(program_dir()).filePath(QStringLiteral("logo.png"));
+    switch (GetParam()) {
+        case Logo::Missing:
+            break;
+        case Logo::NotAnImage:
+            write_file(path, "this is not a picture");
+            break;
+        case Logo::Folder:
+            ASSERT_TRUE(QDir().mkpath(path));
+            break;
+        case Logo::Valid: {
+            QImage image(32, 32, QImage::Format_ARGB32);
+            image.fill(Qt::red);
+            ASSERT_TRUE(image.save(path, "PNG"));
+            break;
+        }
+    }
+    FonwickToolApp* app = make_app(offline_settings());
+    drain_events();
+    const bool valid = GetParam() == Logo::Valid;
+    EXPECT_EQ(!app->_logo_icon.isNull(), valid);
+    EXPECT_EQ(!app->windowIcon().isNull() &&
+                  app->windowIcon().pixmap(32).toImage().pixelColor(16, 16) == QColor(Qt::red),
+              valid);
+    // No log line tells of the logo either way.
+    for (const QString& line : log_lines(*app)) EXPECT_FALSE(line.contains(QLatin1String("logo")));
+}
+
+INSTANTIATE_TEST_SUITE_P(LogoCases, WindowIcon,
+                         ::testing::Values(Logo::Missing, Logo::NotAnImage, Logo::Folder,
+                                           Logo::Valid));
+
+}  // namespace
