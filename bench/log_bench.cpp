@@ -8,9 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "shell/app_dir.h"
 #include "shell/fonwick_tool_app.h"
@@ -27,7 +27,9 @@ long resident_bytes() {
     return resident * sysconf(_SC_PAGESIZE);
 }
 
-QString line_text(int i) { return QStringLiteral("  [OK] com.example.package%1").arg(i); }
+QString line_text(int i) {
+    return QStringLiteral("  [OK] com.example.package%1").arg(i);
+}
 
 void BM_ActivityLog(benchmark::State& state) {
     for (auto _ : state) {

@@ -4,13 +4,13 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "shell/fonwick_tool_app.h"
 #include "shell/settings.h"
@@ -33,7 +33,7 @@ double seconds_since_process_start() {
 }
 
 class FirstFrame : public QObject {
-public:
+  public:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint && !seen_) {
             seen_ = true;
@@ -47,7 +47,7 @@ public:
         return false;
     }
 
-private:
+  private:
     bool seen_ = false;
 };
 

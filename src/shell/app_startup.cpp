@@ -27,7 +27,7 @@ void message_handler(QtMsgType type, const QMessageLogContext& context, const QS
 
 // An error that escapes a step of the event loop is reported and the loop goes on.
 class FonwickApplication : public QApplication {
-public:
+  public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override {
         try {
@@ -58,8 +58,8 @@ int run_program(int argc, char** argv, const Settings& settings,
         apply_theme(*app);
 
         const QString argv0 = argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString();
-        APP_DIR = resolve_app_dir(QCoreApplication::applicationFilePath(), argv0,
-                                  QDir::currentPath());
+        APP_DIR =
+            resolve_app_dir(QCoreApplication::applicationFilePath(), argv0, QDir::currentPath());
         if (APP_DIR.isEmpty()) {
             std::fprintf(stderr, "Start-up failed: the program's folder cannot be determined\n");
             return 1;

@@ -75,7 +75,8 @@ QString style_for(const QWidget* w, const Look& look) {
             sheet += QStringLiteral("%1:hover { background-color: %2; }")
                          .arg(sel, tk_color(*look.hover_color));
         // A disabled button keeps its fill; only its text dims.
-        const QString bg = look.fg_color ? fill(*look.fg_color) : QString::fromLatin1(theme::BUTTON_BG);
+        const QString bg =
+            look.fg_color ? fill(*look.fg_color) : QString::fromLatin1(theme::BUTTON_BG);
         sheet += QStringLiteral("%1:disabled { background-color: %2; color: %3; }")
                      .arg(sel, bg, QString::fromLatin1(theme::DISABLED_BUTTON_TEXT));
     }

@@ -8,7 +8,7 @@
 // height and split only what is left over (or missing) by their weights, so two weighted rows
 // grow by equal amounts when the window is made taller.
 class WeightedRows : public QLayout {
-public:
+  public:
     explicit WeightedRows(QWidget* parent) : QLayout(parent) {}
     ~WeightedRows() override;
 
@@ -23,7 +23,7 @@ public:
     int count() const override { return static_cast<int>(rows_.size()); }
     Qt::Orientations expandingDirections() const override { return Qt::Vertical | Qt::Horizontal; }
 
-private:
+  private:
     struct Row {
         QLayoutItem* item;
         int weight;

@@ -10,7 +10,7 @@
 namespace {
 
 class Startup : public FreshFolders {
-protected:
+  protected:
     // Runs `program` with `args` in `cwd` until it ends; the test fails if it does not end.
     QProcess* run(const QString& program, const QStringList& args, const QString& cwd,
                   const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
@@ -49,8 +49,8 @@ TEST_F(Startup, ProgramFolderIsFoundFromAnotherWorkingFolder) {
 }
 
 TEST_F(Startup, ClosingWhileAWorkerIsBusyEndsWithStatusZero) {
-    QProcess* p = run(QStringLiteral(FONWICK_DRIVER), {QStringLiteral("close-while-busy")},
-                      root(), offscreen());
+    QProcess* p = run(QStringLiteral(FONWICK_DRIVER), {QStringLiteral("close-while-busy")}, root(),
+                      offscreen());
     EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p->exitCode(), 0);
 }

@@ -14,7 +14,7 @@
 namespace {
 
 class ActivityLog : public FreshFolders {
-protected:
+  protected:
     void SetUp() override {
         FreshFolders::SetUp();
         app = make_app(offline_settings());

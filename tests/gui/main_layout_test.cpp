@@ -14,7 +14,7 @@
 namespace {
 
 class MainLayout : public FreshFolders {
-protected:
+  protected:
     void SetUp() override {
         FreshFolders::SetUp();
         app = make_app(offline_settings());
@@ -84,15 +84,14 @@ TEST_F(MainLayout, GuideListsSixStepsWithAlignedDescriptions) {
             description_x << label->mapTo(app, QPoint(0, 0)).x();
         }
     }
-    EXPECT_THAT(titles, ::testing::ElementsAre("Step 1:", "Step 2:", "Step 3:", "Step 4:",
-                                               "Step 5:", "Step 6:"));
-    EXPECT_THAT(descriptions,
-                ::testing::ElementsAre("Go to  Settings > About Phone",
-                                       "Tap 'Build Number' 7 times to unlock Developer Options",
-                                       "Go to  Settings > Developer Options",
-                                       "Enable 'USB Debugging'",
-                                       "Plug the phone to this PC via USB cable",
-                                       "Tap 'Allow' on the phone when prompted"));
+    EXPECT_THAT(titles, ::testing::ElementsAre(
+                            "Step 1:", "Step 2:", "Step 3:", "Step 4:", "Step 5:", "Step 6:"));
+    EXPECT_THAT(descriptions, ::testing::ElementsAre(
+                                  "Go to  Settings > About Phone",
+                                  "Tap 'Build Number' 7 times to unlock Developer Options",
+                                  "Go to  Settings > Developer Options", "Enable 'USB Debugging'",
+                                  "Plug the phone to this PC via USB cable",
+                                  "Tap 'Allow' on the phone when prompted"));
     ASSERT_EQ(description_x.size(), 6);
     for (int x : description_x) EXPECT_EQ(x, description_x.first());
 }

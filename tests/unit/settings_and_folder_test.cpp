@@ -30,7 +30,8 @@ TEST(AppDir, UsesTheExecutablesFolderElseArgumentZeroMadeAbsolute) {
 }
 
 TEST(DigestList, ParsesNamedPairsAndSkipsBlanks) {
-    const auto digests = parse_digest_list(QStringLiteral(" adb.exe=ABCdef ;;AdbWinApi.dll=0011; =99;bad"));
+    const auto digests =
+        parse_digest_list(QStringLiteral(" adb.exe=ABCdef ;;AdbWinApi.dll=0011; =99;bad"));
     ASSERT_EQ(digests.size(), 2);
     EXPECT_EQ(digests.value(QStringLiteral("adb.exe")), QByteArray("abcdef"));
     EXPECT_EQ(digests.value(QStringLiteral("AdbWinApi.dll")), QByteArray("0011"));
