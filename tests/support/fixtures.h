@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/settings.h"
+#include "support/qt_print.h"
 
 class FonwickToolApp;
 class QWidget;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/https_get.h"
+#include "support/qt_print.h"
 #include "support/https_server.h"
 
 namespace {
