@@ -77,6 +77,7 @@ TEST_F(DeviceLink, AuthorisedPhoneShowsTheDevicePanelAndUnpluggingBringsTheGuide
     const qsizetype brand_at = journal.indexOf(adb_cmd::GETPROP_BRAND);
     EXPECT_EQ(journal.indexOf(adb_cmd::GETPROP_MODEL, brand_at) > brand_at, true);
     EXPECT_GT(journal.indexOf(adb_cmd::GETPROP_VERSION), journal.indexOf(adb_cmd::GETPROP_MODEL));
+    drain_events();  // lets the layout fit the label to its new text before the picture
     save_screenshot(app, "device_panel");
 
     phones({});
