@@ -16,10 +16,10 @@ TEST(DeviceListing, TabFollowedByTheStateWordAnywhereInALine) {
         {"List of devices attached\nR58M\tdevice\n\n", true, false},
         {"List of devices attached\nR58M\tunauthorized\n\n", false, true},
         {"List of devices attached\nA\tdevice\nB\tunauthorized\n\n", true, true},
-        {"x y\tdevices usb:1-1\n", true, false},    // a substring test: "devices" counts
+        {"x y\tdevices usb:1-1\n", true, false},  // a substring test: "devices" counts
         {"prefix R58M\tdevice product:x\n", true, false},
         {"List of devices attached\nR58M\toffline\n\n", false, false},
-        {"R58M device\nR58M unauthorized\n", false, false},  // no tab
+        {"R58M device\nR58M unauthorized\n", false, false},    // no tab
         {"R58M\tDEVICE\nR58M\tUnauthorized\n", false, false},  // case matters
         {"R58M\t device\n", false, false},
         {"* daemon started successfully\n", false, false},
@@ -61,7 +61,8 @@ TEST(DeviceLine, BrandUpperCasedAndValuesTrimmed) {
               "SAMSUNG Galaxy S21 Ultra  |  Android 14");
     EXPECT_EQ(device_info("Google", "Pixel 8a", "15 beta"), "GOOGLE Pixel 8a  |  Android 15 beta");
     EXPECT_EQ(device_info(property_value("\n"), property_value(""), property_value(" ")),
-              " " "  |  Android ");
+              " "
+              "  |  Android ");
 }
 
 }  // namespace

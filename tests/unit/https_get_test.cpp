@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/https_get.h"
-#include "support/qt_print.h"
 #include "support/https_server.h"
+#include "support/qt_print.h"
 
 namespace {
 
