@@ -6,6 +6,8 @@
 
 #include <chrono>
 
+#include "device/shell_quote.h"
+
 namespace adb_cmd {
 
 inline constexpr std::chrono::milliseconds LISTING_TIMEOUT{5000};
@@ -24,18 +26,44 @@ inline const QStringList LIST_SYSTEM_PACKAGES{QStringLiteral("shell"), QStringLi
 inline const QStringList LIST_USER_PACKAGES{QStringLiteral("shell"), QStringLiteral("pm"),
                                             QStringLiteral("list"), QStringLiteral("packages"),
                                             QStringLiteral("-3")};
-inline const QStringList QUERY_OVERLAY{QStringLiteral("shell"), QStringLiteral("appops"),
-                                       QStringLiteral("query-op"),
-                                       QStringLiteral("SYSTEM_ALERT_WINDOW"),
-                                       QStringLiteral("allow")};
+inline const QStringList QUERY_OVERLAY{
+    QStringLiteral("shell"), QStringLiteral("appops"), QStringLiteral("query-op"),
+    QStringLiteral("SYSTEM_ALERT_WINDOW"), QStringLiteral("allow")};
 inline const QStringList QUERY_BOOT_RECEIVERS{
-    QStringLiteral("shell"), QStringLiteral("pm"), QStringLiteral("query-receivers"),
-    QStringLiteral("--components"), QStringLiteral("-a"),
+    QStringLiteral("shell"),
+    QStringLiteral("pm"),
+    QStringLiteral("query-receivers"),
+    QStringLiteral("--components"),
+    QStringLiteral("-a"),
     QStringLiteral("android.intent.action.BOOT_COMPLETED")};
 inline const QStringList QUERY_DEVICE_POLICY{QStringLiteral("shell"), QStringLiteral("dumpsys"),
                                              QStringLiteral("device_policy")};
-inline const QStringList DISABLE_DEVELOPER_OPTIONS{
-    QStringLiteral("shell"), QStringLiteral("settings"), QStringLiteral("put"),
-    QStringLiteral("global"), QStringLiteral("development_settings_enabled"), QStringLiteral("0")};
+inline const QStringList DISABLE_DEVELOPER_OPTIONS{QStringLiteral("shell"),
+                                                   QStringLiteral("settings"),
+                                                   QStringLiteral("put"),
+                                                   QStringLiteral("global"),
+                                                   QStringLiteral("development_settings_enabled"),
+                                                   QStringLiteral("0")};
+
+// Commands that carry a package or component name. `adb shell` joins its arguments with spaces and
+// the phone's shell splits them again, so each name is quoted (receiver classes hold `$`).
+inline QStringList disable_component(const QString& component) {
+    return {QStringLiteral("shell"),  QStringLiteral("pm"), QStringLiteral("disable-user"),
+            QStringLiteral("--user"), QStringLiteral("0"),  shell_quote(component)};
+}
+inline QStringList deny_background(const QString& package) {
+    return {QStringLiteral("shell"), QStringLiteral("cmd"), QStringLiteral("appops"),
+            QStringLiteral("set"),   shell_quote(package),  QStringLiteral("RUN_IN_BACKGROUND"),
+            QStringLiteral("deny")};
+}
+inline QStringList force_stop(const QString& package) {
+    return {QStringLiteral("shell"), QStringLiteral("am"), QStringLiteral("force-stop"),
+            shell_quote(package)};
+}
+inline QStringList uninstall(const QString& package) {
+    return {QStringLiteral("shell"), QStringLiteral("pm"),     QStringLiteral("uninstall"),
+            QStringLiteral("-k"),    QStringLiteral("--user"), QStringLiteral("0"),
+            shell_quote(package)};
+}
 
 }  // namespace adb_cmd

@@ -45,12 +45,13 @@ AdbRunResult run_adb(const QString& adb, const QStringList& arguments, bool text
             throw AdbRunError("the bridge ran past its time limit and was stopped");
         }
     }
-    if (process.exitStatus() == QProcess::CrashExit && process.error() == QProcess::Crashed) {
-        // A child that died by a signal has no exit code; report it as a failed run.
-        throw AdbRunError(process.errorString().toStdString());
-    }
     AdbRunResult result;
-    result.returncode = process.exitCode();
+    // A child ended by a signal still completed its run; give it a non-zero code of its own (the
+    // negated signal number on POSIX) rather than an error, since only start, time and decoding
+    // fail.
+    result.returncode = process.exitStatus() == QProcess::CrashExit
+                            ? (process.exitCode() > 0 ? -process.exitCode() : -1)
+                            : process.exitCode();
     const QByteArray out = process.readAllStandardOutput();
     const QByteArray err = process.readAllStandardError();
     if (text) {

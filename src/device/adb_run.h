@@ -23,7 +23,7 @@ struct AdbRunResult {
 // The run did not complete: the program could not start, ran past its time limit, or its output
 // was not valid in the default code page.
 class AdbRunError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

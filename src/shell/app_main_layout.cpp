@@ -106,11 +106,10 @@ void FonwickToolApp::_build_main_ui() {
     auto* header_row = new QHBoxLayout(header);
     header_row->setContentsMargins(0, 12, 0, 12);
     header_row->setSpacing(0);
-    QLabel* title = make_label(header, "title", QString::fromLatin1(TITLE_TEXT), {},
-                               theme_font(16, true));
+    QLabel* title =
+        make_label(header, "title", QString::fromLatin1(TITLE_TEXT), {}, theme_font(16, true));
     lbl_badge = make_label(header, "lbl_badge", QString::fromLatin1(BADGE_SEARCHING),
-                           {.fg_color = BADGE_SEARCHING_COLOR, .corner_radius = 8},
-                           theme_font(11));
+                           {.fg_color = BADGE_SEARCHING_COLOR, .corner_radius = 8}, theme_font(11));
     header_row->addSpacing(20);
     header_row->addWidget(title);
     header_row->addSpacing(20);
@@ -144,10 +143,9 @@ void FonwickToolApp::_build_main_ui() {
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(0);
-        QLabel* step_title =
-            make_label(row, nullptr, QString::fromLatin1(step.title) + u':',
-                       {.text_color = "#3B82F6", .width = 70},
-                       theme_font(theme::DEFAULT_FONT_PX, true));
+        QLabel* step_title = make_label(row, nullptr, QString::fromLatin1(step.title) + u':',
+                                        {.text_color = "#3B82F6", .width = 70},
+                                        theme_font(theme::DEFAULT_FONT_PX, true));
         step_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         step_title->setProperty("guide_role", QStringLiteral("step_title"));
         QLabel* step_text = make_label(row, nullptr, QString::fromLatin1(step.description), {},
@@ -169,9 +167,9 @@ void FonwickToolApp::_build_main_ui() {
          make_label(device_frame, "device_heading", QString::fromLatin1(DEVICE_HEADING),
                     {.text_color = "#32CD32"}, theme_font(15, true)),
          20, 5);
-    lbl_device_info = make_label(device_frame, "lbl_device_info",
-                                 QString::fromLatin1(DEVICE_INFO_READING),
-                                 {.text_color = "gray"}, theme_font(12));
+    lbl_device_info =
+        make_label(device_frame, "lbl_device_info", QString::fromLatin1(DEVICE_INFO_READING),
+                   {.text_color = "gray"}, theme_font(12));
     pack(device, lbl_device_info, 5, 5);
     btn_scan = make_button(device_frame, "btn_scan", SCAN_BUTTON_TEXT,
                            {.fg_color = "#1a6bb5", .hover_color = "#145490", .height = 50},
@@ -207,6 +205,7 @@ void FonwickToolApp::_build_main_ui() {
 
     // 6. Closing steps.
     log(QString::fromLatin1(CHECKING_DRIVERS));
+    _ensure_adb();
 }
 
 void FonwickToolApp::show_panel(QFrame* panel) {

@@ -8,14 +8,16 @@
 #include <chrono>
 
 struct Settings {
-    // HTTPS address of the download folder of the bridge files; a file's address is this plus its name.
+    // HTTPS address of the download folder of the bridge files; a file's address is this plus its
+    // name.
     QString base_url;
     // Expected SHA-256 of each bridge file, by file name, as lower-case hex.
     QMap<QString, QByteArray> bridge_digests;
     // HTTPS address of the placeholder icon and of the public app store.
     QString default_url;
     QString store_url;
-    // Extra CA certificates (PEM file) trusted besides the system's roots; empty in the program.
+    // Tests only: CA certificates (PEM file) trusted in place of the system's roots; empty in the
+    // program, which then trusts the system's roots. Verification is never turned off.
     QString ca_file;
     // Pause after each phone listing.
     std::chrono::milliseconds poll_interval{3000};

@@ -6,6 +6,7 @@
 //                              "delay_ms": n}], "fallback": {...}}
 // The first answer whose "args" equal the arguments wins; otherwise the fallback (by default:
 // nothing on standard output, "error: unknown command" on standard error, exit code 1).
+// Each run also appends its process id to fake_adb.pids, so tests can see that a run is gone.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,13 @@
 
 #include <cstdio>
 #include <thread>
+
+#ifdef Q_OS_WIN
+#include <process.h>
+#define getpid _getpid
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -34,7 +42,8 @@ QJsonObject pick_answer(const QJsonObject& scenario, const QJsonArray& args) {
 }
 
 void write_all(FILE* stream, const QByteArray& bytes) {
-    if (!bytes.isEmpty()) std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    if (!bytes.isEmpty())
+        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
     std::fflush(stream);
 }
 
@@ -57,6 +66,12 @@ int main(int argc, char** argv) {
         journal.close();
     }
 
+    QFile pids(QDir(dir).filePath(QStringLiteral("fake_adb.pids")));
+    if (pids.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        pids.write(QByteArray::number(static_cast<qint64>(getpid())) + '\n');
+        pids.close();
+    }
+
     QJsonObject scenario;
     QFile file(QDir(dir).filePath(QStringLiteral("fake_adb.json")));
     if (file.open(QIODevice::ReadOnly)) scenario = QJsonDocument::fromJson(file.readAll()).object();
@@ -64,7 +79,9 @@ int main(int argc, char** argv) {
 
     const int delay = answer.value(QStringLiteral("delay_ms")).toInt();
     if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-    write_all(stdout, QByteArray::fromBase64(answer.value(QStringLiteral("out")).toString().toLatin1()));
-    write_all(stderr, QByteArray::fromBase64(answer.value(QStringLiteral("err")).toString().toLatin1()));
+    write_all(stdout,
+              QByteArray::fromBase64(answer.value(QStringLiteral("out")).toString().toLatin1()));
+    write_all(stderr,
+              QByteArray::fromBase64(answer.value(QStringLiteral("err")).toString().toLatin1()));
     return answer.value(QStringLiteral("exit")).toInt();
 }

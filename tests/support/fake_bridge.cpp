@@ -96,6 +96,15 @@ int FakeBridge::count(const QStringList& args) const {
     return n;
 }
 
+QList<qint64> FakeBridge::pids() const {
+    QList<qint64> ids;
+    QFile file(QDir(dir_).filePath(QStringLiteral("fake_adb.pids")));
+    if (!file.open(QIODevice::ReadOnly)) return ids;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (!line.isEmpty()) ids << line.toLongLong();
+    return ids;
+}
+
 QByteArray FakeBridge::digest() const {
     QFile file(program_);
     if (!file.open(QIODevice::ReadOnly)) return {};

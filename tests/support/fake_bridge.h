@@ -19,7 +19,7 @@ struct FakeAnswer {
 FakeAnswer devices_listing(const QList<QPair<QString, QString>>& phones);
 
 class FakeBridge {
-public:
+  public:
     // Puts the fake program into `bin_dir` under the bridge program's file name.
     explicit FakeBridge(const QString& bin_dir);
 
@@ -33,12 +33,14 @@ public:
     QList<QStringList> journal() const;
     // How many times `args` was received.
     int count(const QStringList& args) const;
+    // The process id of every run so far, in order.
+    QList<qint64> pids() const;
 
     QString program() const { return program_; }
     // SHA-256 of the fake program, lower-case hex, for the settings' bridge digests.
     QByteArray digest() const;
 
-private:
+  private:
     void write_scenario() const;
 
     QString dir_;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/settings.h"
+#include "support/qt_print.h"
 
 class FonwickToolApp;
 class QWidget;
@@ -19,7 +20,7 @@ class QWidget;
 // A fresh program folder (its path holds a space) and a fresh per-user folder for each test.
 // APP_DIR, XDG_CONFIG_HOME and APPDATA point into them for the test's duration.
 class FreshFolders : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
 
     QString program_dir() const { return program_dir_; }
@@ -30,7 +31,7 @@ protected:
     // Settings pointing nowhere: an unreachable download folder and no digests.
     static Settings offline_settings();
 
-private:
+  private:
     QTemporaryDir root_;
     QString program_dir_;
     QString config_dir_;

@@ -1,0 +1,214 @@
+// The main window against the fake bridge: link states, panels, badge, device line, log order.
+#include <QFrame>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include "device/adb_commands.h"
+#include "platform/platform.h"
+#include "shell/fonwick_tool_app.h"
+#include "shell/theme.h"
+#include "support/fake_bridge.h"
+#include "support/fixtures.h"
+
+namespace {
+
+const QString SEARCHING = "  Searching...  ";
+const QString CONNECTED = "  Phone Connected  ";
+const QString ALLOW = "  Tap Allow on Phone  ";
+const QString DISCONNECTED = "  Phone Disconnected  ";
+const QString WAITING = QString::fromUtf8(
+    "[WAITING] Phone found but not authorized \u2014 tap 'Allow' on the phone screen.");
+
+class DeviceLink : public FreshFolders {
+  protected:
+    void SetUp() override {
+        FreshFolders::SetUp();
+        bridge = std::make_unique<FakeBridge>(bin_dir());
+        settings = offline_settings();
+        settings.bridge_digests[platform::bridge_file_names().first()] = bridge->digest();
+    }
+    void phones(const QList<QPair<QString, QString>>& list) {
+        bridge->answer(adb_cmd::DEVICES, devices_listing(list));
+    }
+    void props(const QByteArray& brand, const QByteArray& model, const QByteArray& ver) {
+        bridge->answer(adb_cmd::GETPROP_BRAND, {brand, {}, 0, 0});
+        bridge->answer(adb_cmd::GETPROP_MODEL, {model, {}, 0, 0});
+        bridge->answer(adb_cmd::GETPROP_VERSION, {ver, {}, 0, 0});
+    }
+    int polls() const { return bridge->count(adb_cmd::DEVICES); }
+    // Lets the loop make `n` more listings and their hand-offs run.
+    void let_polls_pass(int n) {
+        const int target = polls() + n;
+        ASSERT_TRUE(wait_until([&] { return polls() >= target; }));
+        drain_events();
+    }
+    QString badge() const { return app->lbl_badge->text(); }
+    QString badge_color() const { return look_of(app->lbl_badge).fg_color.value_or(""); }
+    bool device_shown() const {
+        return app->device_frame->isVisible() && !app->guide_frame->isVisible();
+    }
+    bool guide_shown() const {
+        return app->guide_frame->isVisible() && !app->device_frame->isVisible();
+    }
+    bool logged(const QString& line) const { return log_lines(*app).contains(line); }
+
+    std::unique_ptr<FakeBridge> bridge;
+    Settings settings;
+    FonwickToolApp* app = nullptr;
+};
+
+TEST_F(DeviceLink, AuthorisedPhoneShowsTheDevicePanelAndUnpluggingBringsTheGuideBack) {
+    phones({{"R58M12", "device"}});
+    props("samsung\r\n", " Galaxy S21 \n", "14\n");
+    app = make_app(settings);
+    const QString line = "Device: SAMSUNG Galaxy S21  |  Android 14";
+    ASSERT_TRUE(wait_until([&] { return logged(line); }));
+    EXPECT_EQ(log_lines(*app),
+              (QStringList{"Checking ADB drivers...", "ADB ready. Searching for phone...", "",
+                           "[CONNECTED] Phone detected!", line}));
+    EXPECT_EQ(badge(), CONNECTED);
+    EXPECT_EQ(badge_color(), "#228B22");
+    EXPECT_TRUE(device_shown());
+    EXPECT_EQ(app->lbl_device_info->text(), "SAMSUNG Galaxy S21  |  Android 14");
+    EXPECT_EQ(look_of(app->lbl_device_info).text_color.value_or(""), "#32CD32");
+    const QList<QStringList> journal = bridge->journal();
+    EXPECT_EQ(journal.first(), adb_cmd::DEVICES);
+    const qsizetype brand_at = journal.indexOf(adb_cmd::GETPROP_BRAND);
+    EXPECT_EQ(journal.indexOf(adb_cmd::GETPROP_MODEL, brand_at) > brand_at, true);
+    EXPECT_GT(journal.indexOf(adb_cmd::GETPROP_VERSION), journal.indexOf(adb_cmd::GETPROP_MODEL));
+    drain_events();  // lets the layout fit the label to its new text before the picture
+    save_screenshot(app, "device_panel");
+
+    phones({});
+    ASSERT_TRUE(wait_until([&] { return badge() == DISCONNECTED; }));
+    drain_events();
+    EXPECT_EQ(badge_color(), "#8B0000");
+    EXPECT_TRUE(guide_shown());
+    EXPECT_EQ(log_lines(*app).last(), "[INFO] Phone unplugged.");
+    // The label keeps the last line until the next phone's worker replaces it.
+    EXPECT_EQ(app->lbl_device_info->text(), "SAMSUNG Galaxy S21  |  Android 14");
+    EXPECT_EQ(bridge->count(adb_cmd::GETPROP_BRAND), 1);
+}
+
+TEST_F(DeviceLink, UnauthorisedAllowedThenUnauthorisedAgainThenUnplugged) {
+    phones({{"R58M12", "unauthorized"}});
+    props("google", "Pixel 8", "15");
+    app = make_app(settings);
+    // Reported on every poll while no phone is shown; the guide stays.
+    ASSERT_TRUE(wait_until([&] { return log_lines(*app).count(WAITING) >= 2; }));
+    EXPECT_EQ(badge(), ALLOW);
+    EXPECT_EQ(badge_color(), "#D2691E");
+    EXPECT_TRUE(guide_shown());
+
+    phones({{"R58M12", "device"}});
+    ASSERT_TRUE(wait_until([&] { return logged("Device: GOOGLE Pixel 8  |  Android 15"); }));
+    EXPECT_EQ(badge(), CONNECTED);
+
+    // A shown phone listed as unauthorised only changes nothing, nor does allowing it again.
+    phones({{"R58M12", "unauthorized"}});
+    let_polls_pass(3);
+    phones({{"R58M12", "device"}});
+    let_polls_pass(3);
+    EXPECT_EQ(badge(), CONNECTED);
+    EXPECT_TRUE(device_shown());
+    EXPECT_EQ(log_lines(*app).count("[CONNECTED] Phone detected!"), 1);
+    EXPECT_EQ(bridge->count(adb_cmd::GETPROP_BRAND), 1);
+
+    phones({{"R58M12", "unauthorized"}});
+    let_polls_pass(1);
+    phones({});
+    ASSERT_TRUE(wait_until([&] { return badge() == DISCONNECTED; }));
+    // After that, an unauthorised phone shows the prompt with the guide still in place.
+    phones({{"OTHER", "unauthorized"}});
+    ASSERT_TRUE(wait_until([&] { return badge() == ALLOW; }));
+    EXPECT_TRUE(guide_shown());
+}
+
+TEST_F(DeviceLink, UnpluggingAnUnauthorisedPhoneChangesNothing) {
+    phones({{"R58M12", "unauthorized"}});
+    app = make_app(settings);
+    ASSERT_TRUE(wait_until([&] { return badge() == ALLOW; }));
+    phones({});
+    let_polls_pass(1);
+    const QStringList before = log_lines(*app);
+    let_polls_pass(3);
+    EXPECT_EQ(badge(), ALLOW);
+    EXPECT_EQ(log_lines(*app), before);
+    EXPECT_FALSE(logged("[INFO] Phone unplugged."));
+}
+
+TEST_F(DeviceLink, TwoPhonesConnectAndRemovingTheAuthorisedOneChangesNothing) {
+    phones({{"AAA", "unauthorized"}, {"BBB", "device"}});
+    app = make_app(settings);
+    ASSERT_TRUE(wait_until([&] { return badge() == CONNECTED; }));
+    phones({{"AAA", "unauthorized"}});
+    let_polls_pass(3);
+    EXPECT_EQ(badge(), CONNECTED);
+    EXPECT_TRUE(device_shown());
+    EXPECT_FALSE(logged(WAITING));
+}
+
+TEST_F(DeviceLink, AFailedPollChangesNothing) {
+    phones({{"R58M12", "device"}});
+    props("google", "Pixel 8", "15");
+    app = make_app(settings);
+    ASSERT_TRUE(wait_until([&] { return logged("Device: GOOGLE Pixel 8  |  Android 15"); }));
+    // Output that cannot be decoded fails the run; without the failure this listing would unplug.
+    bridge->answer(adb_cmd::DEVICES, {"List of devices attached\n\xff\n", {}, 0, 0});
+    const QStringList before = log_lines(*app);
+    let_polls_pass(3);
+    EXPECT_EQ(badge(), CONNECTED);
+    EXPECT_TRUE(device_shown());
+    EXPECT_EQ(log_lines(*app), before);
+    phones({});
+    ASSERT_TRUE(wait_until([&] { return badge() == DISCONNECTED; }));
+}
+
+TEST_F(DeviceLink, ClosingTheWindowStopsTheLoop) {
+    phones({});
+    app = make_app(settings);
+    let_polls_pass(2);
+    app->close();
+    EXPECT_FALSE(app->_detecting);
+    // The poll under way may finish; none starts after it.
+    const int at_close = polls();
+    wait_until([] { return false; }, std::chrono::milliseconds(20 * 100));
+    EXPECT_LE(polls(), at_close + 1);
+}
+
+TEST_F(DeviceLink, DeviceLineEdgeCases) {
+    // No answers of their own: the fake writes only to standard error, so each value is empty.
+    phones({{"R58M12", "device"}});
+    app = make_app(settings);
+    ASSERT_TRUE(wait_until([&] {
+        return logged(
+            "Device:  "
+            "  |  Android ");
+    }));
+    EXPECT_EQ(app->lbl_device_info->text(),
+              " "
+              "  |  Android ");
+    EXPECT_EQ(look_of(app->lbl_device_info).text_color.value_or(""), "#32CD32");
+}
+
+TEST_F(DeviceLink, AFailedFirstReadKeepsTheLabelAndLogsTheError) {
+    phones({{"R58M12", "device"}});
+    props("bad \xff\n", "model\n", "14\n");
+    app = make_app(settings);
+    const QString error = "[ERROR] Could not read device info: ";
+    ASSERT_TRUE(wait_until([&] {
+        const QStringList l = log_lines(*app);
+        return !l.filter(error).isEmpty();
+    }));
+    const QStringList lines = log_lines(*app);
+    const qsizetype at = lines.indexOf(lines.filter(error).first());
+    EXPECT_GT(lines[at].size(), error.size());
+    EXPECT_GT(at, lines.indexOf("[CONNECTED] Phone detected!"));
+    EXPECT_TRUE(lines.filter("Device: ").isEmpty());
+    EXPECT_EQ(app->lbl_device_info->text(), "Reading device info...");
+    EXPECT_EQ(look_of(app->lbl_device_info).text_color.value_or(""), "gray");
+    EXPECT_EQ(bridge->count(adb_cmd::GETPROP_MODEL), 0);
+}
+
+}  // namespace

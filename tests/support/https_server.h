@@ -1,0 +1,59 @@
+// A local HTTPS server for download tests, with a CA and certificates made for this test alone.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+struct HttpRoute {
+    enum class Mode { normal, slow, cut };
+    int status = 200;
+    QByteArray body;
+    Mode mode = Mode::normal;
+    QString location;  // sent as Location when set
+
+    static HttpRoute ok(const QByteArray& body, Mode mode = Mode::normal) {
+        return {200, body, mode, {}};
+    }
+    static HttpRoute status_only(int status) { return {status, "status page", Mode::normal, {}}; }
+    static HttpRoute redirect(const QString& to) { return {302, {}, Mode::normal, to}; }
+};
+
+struct HttpRequest {
+    QString path;
+    QList<QPair<QString, QString>> headers;
+};
+
+class HttpsServer {
+  public:
+    // Which certificate the server shows: one for 127.0.0.1 and localhost, or one for another
+    // host name only. Both are signed by ca_file().
+    enum class Cert { local, other_host };
+
+    explicit HttpsServer(Cert cert = Cert::local);
+    ~HttpsServer();
+    HttpsServer(const HttpsServer&) = delete;
+    HttpsServer& operator=(const HttpsServer&) = delete;
+
+    // https://127.0.0.1:<port> followed by `path`.
+    QString url(const QString& path) const;
+    // The CA that signed the server's certificates, and one that signed nothing of it.
+    QString ca_file() const;
+    QString other_ca_file() const;
+
+    void route(const QString& path, const HttpRoute& route);
+    QList<HttpRequest> requests() const;
+
+  private:
+    void write_routes() const;
+
+    QTemporaryDir dir_;
+    QProcess process_;
+    int port_ = 0;
+    QList<QPair<QString, HttpRoute>> routes_;
+};

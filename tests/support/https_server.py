@@ -1,0 +1,85 @@
+"""Local HTTPS server for tests.
+
+Serves the routes in <dir>/routes.json, read anew for every request, so a test may change them
+while the server runs:
+  {
+    "/bin/adb" : {
+        "status" : 200,
+            "body" : base64, "mode" : "normal" | "slow" | "cut", "location" : "https://..."
+    }
+}
+"slow" sends half the body and then nothing more;
+"cut" announces the whole length,
+    sends half and closes.A path without a route answers 404. Every request is appended to<dir> /
+        requests.jsonl with its path and headers.Prints "PORT <n>" once listening;
+ends when its standard input closes.
+"""
+import argparse
+import base64
+import http.server
+import json
+import os
+import ssl
+import sys
+import threading
+import time
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--dir", required=True)
+    parser.add_argument("--cert", required=True)
+    parser.add_argument("--key", required=True)
+    opts = parser.parse_args()
+    journal_lock = threading.Lock()
+
+    class Handler(http.server.BaseHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+
+        def do_GET(self):
+            with journal_lock, open(os.path.join(opts.dir, "requests.jsonl"), "a") as journal:
+                journal.write(json.dumps({"path": self.path,
+                                          "headers": [[k, v] for k, v in self.headers.items()]}) + "\n")
+            try:
+                with open(os.path.join(opts.dir, "routes.json")) as f:
+                    routes = json.load(f)
+            except (OSError, ValueError):
+                routes = {}
+            route = routes.get(self.path)
+            if route is None:
+                self.send_error(404)
+                return
+            body = base64.b64decode(route.get("body", ""))
+            mode = route.get("mode", "normal")
+            self.send_response(route.get("status", 200))
+            if "location" in route:
+                self.send_header("Location", route["location"])
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            if mode == "normal":
+                self.wfile.write(body)
+                return
+            self.wfile.write(body[: len(body) // 2])
+            self.wfile.flush()
+            if mode == "slow":
+                time.sleep(3600)
+            self.close_connection = True
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(opts.cert, opts.key)
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+
+    def watch_parent():
+        sys.stdin.read()
+        os._exit(0)
+
+    threading.Thread(target=watch_parent, daemon=True).start()
+    print("PORT", server.server_address[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()

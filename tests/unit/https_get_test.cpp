@@ -1,0 +1,93 @@
+// The one HTTPS GET: verified TLS, https-only redirects, status and body checks.
+#include <gtest/gtest.h>
+
+#include "platform/https_get.h"
+#include "support/https_server.h"
+#include "support/qt_print.h"
+
+namespace {
+
+const QByteArray BODY("bridge bytes \x00\xff", 14);
+
+HttpsOptions trusting(const HttpsServer& server) {
+    HttpsOptions o;
+    o.ca_file = server.ca_file();
+    o.read_timeout = std::chrono::seconds(1);
+    return o;
+}
+
+TEST(HttpsGet, FetchesTheBodyWithOnlyTheAgentHeaderAdded) {
+    HttpsServer server;
+    server.route("/bin/adb", HttpRoute::ok(BODY));
+    EXPECT_EQ(https_get(server.url("/bin/adb"), trusting(server)), BODY);
+    const QList<HttpRequest> requests = server.requests();
+    ASSERT_EQ(requests.size(), 1);
+    QStringList names;
+    for (const auto& [name, value] : requests[0].headers) {
+        names << name.toLower();
+        if (name.toLower() == "user-agent") {
+            EXPECT_EQ(value, "Mozilla/5.0");
+        }
+    }
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"host", "user-agent"}));
+
+    // Every status from 200 to 299 is a success, with or without a body.
+    server.route("/empty", HttpRoute::status_only(204));
+    EXPECT_EQ(https_get(server.url("/empty"), trusting(server)), QByteArray());
+}
+
+TEST(HttpsGet, FollowsHttpsRedirects) {
+    HttpsServer server;
+    server.route("/bin/adb", HttpRoute::redirect(server.url("/moved/adb")));
+    server.route("/moved/adb", HttpRoute::ok(BODY));
+    EXPECT_EQ(https_get(server.url("/bin/adb"), trusting(server)), BODY);
+}
+
+TEST(HttpsGet, FailuresOfTheServerOrTheBody) {
+    HttpsServer server;
+    const struct {
+        const char* path;
+        HttpRoute route;
+        const char* says;
+    } cases[] = {
+        {"/missing", HttpRoute::status_only(404), "404"},
+        {"/error", HttpRoute::status_only(500), "500"},
+        {"/to-http", HttpRoute::redirect("http://127.0.0.1:9/bin/adb"), "Unsupported protocol"},
+        {"/cut", HttpRoute::ok(BODY, HttpRoute::Mode::cut), "partial"},
+        {"/stall", HttpRoute::ok(QByteArray(4096, 'x'), HttpRoute::Mode::slow), "Timeout"},
+    };
+    for (const auto& c : cases) server.route(c.path, c.route);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            https_get(server.url(c.path), trusting(server));
+            ADD_FAILURE() << "no failure";
+        } catch (const HttpsError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(HttpsGet, RefusesAnUntrustedCaAndAWrongHostName) {
+    HttpsServer server;
+    server.route("/bin/adb", HttpRoute::ok(BODY));
+    HttpsOptions untrusted = trusting(server);
+    untrusted.ca_file = server.other_ca_file();
+    EXPECT_THROW(https_get(server.url("/bin/adb"), untrusted), HttpsError);
+    // Without the test CA only the system's roots count, and they never signed this server.
+    EXPECT_THROW(https_get(server.url("/bin/adb")), HttpsError);
+
+    HttpsServer other(HttpsServer::Cert::other_host);
+    other.route("/bin/adb", HttpRoute::ok(BODY));
+    EXPECT_THROW(https_get(other.url("/bin/adb"), trusting(other)), HttpsError);
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(other.requests().isEmpty());
+}
+
+TEST(HttpsGet, RefusesPlainHttpAndNoListener) {
+    EXPECT_THROW(https_get("http://127.0.0.1:9/bin/adb"), HttpsError);
+    EXPECT_THROW(https_get("https://127.0.0.1:9/bin/adb"), HttpsError);
+}
+
+}  // namespace
