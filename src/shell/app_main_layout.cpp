@@ -185,6 +185,7 @@ void FonwickToolApp::_build_main_ui() {
                                 {.fg_color = "#5a3a8a", .hover_color = "#432a6a", .height = 42},
                                 theme_font(13, true));
     pack(device, btn_bloatware, 0, 20);
+    connect(btn_bloatware, &QPushButton::clicked, this, &FonwickToolApp::_scan_bloatware);
     device->addStretch(1);
     panel_box->addWidget(device_frame);
     device_frame->hide();

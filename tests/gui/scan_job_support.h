@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include <memory>
+#include <optional>
 #include <ostream>
 
 #include "shell/fonwick_tool_app.h"
@@ -65,4 +67,37 @@ class RestoreWatch : public QObject {
     FonwickToolApp* app_;
     bool restored_ = false;
     QStringList log_at_restore_;
+};
+
+// Fresh folders, the fake bridge in the program's bin folder, and a main window made on demand.
+class ScanJob : public FreshFolders {
+  protected:
+    void SetUp() override {
+        FreshFolders::SetUp();
+        fake_.emplace(bin_dir());
+    }
+
+    FakeBridge& fake() { return *fake_; }
+
+    // Presses `button` of a new main window, checks its busy look, and waits until the job's
+    // `last_line` is logged and the button is back with `idle_text`.
+    void run_job(QPushButton* FonwickToolApp::*button, const QString& idle_text,
+                 const QString& last_line,
+                 std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+        app = make_app(offline_settings());
+        QPushButton* b = app->*button;
+        watch = std::make_unique<RestoreWatch>(app, b);
+        b->click();
+        EXPECT_FALSE(b->isEnabled());
+        EXPECT_EQ(b->text(), QStringLiteral("  Scanning...  "));
+        ASSERT_TRUE(wait_until(
+            [&] { return b->isEnabled() && log_lines(*app).contains(last_line); }, limit));
+        EXPECT_EQ(b->text(), idle_text);
+    }
+
+    FonwickToolApp* app = nullptr;
+    std::unique_ptr<RestoreWatch> watch;
+
+  private:
+    std::optional<FakeBridge> fake_;
 };

@@ -12,37 +12,17 @@ namespace {
 
 const QString START = QStringLiteral("[SMART SCAN] Analyzing apps for threats...");
 const QString IDLE = QString::fromUtf8("  Smart Scan \u2014 Detect Threats  ");
-const QString BUSY = QStringLiteral("  Scanning...  ");
 
 FakeAnswer out(const char* text) {
     return FakeAnswer{QByteArray(text), {}, 0, 0};
 }
 
-class SmartScan : public FreshFolders {
+class SmartScan : public ScanJob {
   protected:
-    void SetUp() override {
-        FreshFolders::SetUp();
-        fake_.emplace(bin_dir());
-    }
-
-    // Presses the button and waits until the job's last line is in and the button is back.
     void run_scan(const QString& last_line,
                   std::chrono::milliseconds limit = std::chrono::seconds(30)) {
-        app = make_app(offline_settings());
-        watch = std::make_unique<RestoreWatch>(app, app->btn_scan);
-        app->btn_scan->click();
-        EXPECT_FALSE(app->btn_scan->isEnabled());
-        EXPECT_EQ(app->btn_scan->text(), BUSY);
-        ASSERT_TRUE(wait_until(
-            [&] { return app->btn_scan->isEnabled() && log_lines(*app).contains(last_line); },
-            limit));
-        EXPECT_EQ(app->btn_scan->text(), IDLE);
+        run_job(&FonwickToolApp::btn_scan, IDLE, last_line, limit);
     }
-
-    std::optional<FakeBridge> fake_;
-    FakeBridge& fake() { return *fake_; }
-    FonwickToolApp* app = nullptr;
-    std::unique_ptr<RestoreWatch> watch;
 };
 
 TEST_F(SmartScan, RatesUserAppsLogsItsLinesAndRestoresTheButtonAfterTheOutcome) {
@@ -66,8 +46,7 @@ TEST_F(SmartScan, RatesUserAppsLogsItsLinesAndRestoresTheButtonAfterTheOutcome) 
     const QStringList expected{
         QString(), START, QStringLiteral("Found 3 apps. Checking permissions..."),
         QStringLiteral("Overlay: 2  |  Auto-start: 2  |  Device Admin: 1"), done};
-    EXPECT_EQ(job_lines(*app, START, expected), expected)
-        << log_lines(*app).join(u'|').toStdString();
+    EXPECT_EQ(job_lines(*app, START, expected), expected);
     EXPECT_EQ(job_commands(fake()),
               (QList<QStringList>{adb_cmd::LIST_USER_PACKAGES, adb_cmd::QUERY_OVERLAY,
                                   adb_cmd::QUERY_BOOT_RECEIVERS, adb_cmd::QUERY_DEVICE_POLICY}));
