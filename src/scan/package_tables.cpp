@@ -72,7 +72,60 @@ constinit const std::array<QLatin1StringView, 2> WHITELIST_EXACT{{
     "com.google.android.gsf"_L1,
 }};
 
+namespace {
+
+// The patterns grouped by their first letter, so one pass over a name tries at each position
+// only the few patterns that can start there.
+struct PatternIndex {
+    std::array<std::array<int, KNOWN_ADWARE_PATTERNS.size()>, 128> by_first{};
+    std::array<int, 128> count{};
+
+    PatternIndex() {
+        for (int p = 0; p < int(KNOWN_ADWARE_PATTERNS.size()); ++p) {
+            const auto first =
+                static_cast<unsigned char>(KNOWN_ADWARE_PATTERNS[p].front().toLatin1());
+            by_first[first][count[first]++] = p;
+        }
+    }
+};
+
+const PatternIndex& pattern_index() {
+    static const PatternIndex index;
+    return index;
+}
+
+char ascii_lower(char16_t c) {
+    return static_cast<char>(c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c);
+}
+
+// Package names are ASCII in practice; this is the fast path for them.
+bool ascii_contains_pattern(QStringView name) {
+    const PatternIndex& index = pattern_index();
+    const qsizetype n = name.size();
+    for (qsizetype at = 0; at < n; ++at) {
+        const char first = ascii_lower(name[at].unicode());
+        const auto slot = static_cast<unsigned char>(first);
+        for (int k = 0; k < index.count[slot]; ++k) {
+            const QLatin1StringView pattern = KNOWN_ADWARE_PATTERNS[index.by_first[slot][k]];
+            if (pattern.size() > n - at) continue;
+            qsizetype i = 1;
+            while (i < pattern.size() && ascii_lower(name[at + i].unicode()) == pattern.data()[i])
+                ++i;
+            if (i == pattern.size()) return true;
+        }
+    }
+    return false;
+}
+
+bool is_ascii(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+}  // namespace
+
 bool matches_adware_pattern(const QString& package) {
+    if (is_ascii(package)) return ascii_contains_pattern(package);
+    // Full lower-casing can turn a non-ASCII letter into an ASCII one (KELVIN SIGN gives 'k').
     const QString pkg_lower = package.toLower();
     return std::any_of(KNOWN_ADWARE_PATTERNS.begin(), KNOWN_ADWARE_PATTERNS.end(),
                        [&](QLatin1StringView pattern) { return pkg_lower.contains(pattern); });

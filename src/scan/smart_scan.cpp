@@ -31,6 +31,11 @@ void for_each_trimmed_line(const QString& text, F&& take) {
     for (QStringView line : qTokenize(text, u'\n')) take(line.trimmed());
 }
 
+// A query output of many thousand lines would otherwise rehash its set again and again.
+void reserve_for_lines(const QString& text, QSet<QString>& into) {
+    into.reserve(into.size() + text.count(u'\n') + 1);
+}
+
 }  // namespace
 
 QLatin1StringView risk_text(RiskLevel risk) {
@@ -59,12 +64,14 @@ QStringList packages_to_rate(QStringList listed) {
 }
 
 void parse_overlay_query(const QString& std_out, QSet<QString>& into) {
+    reserve_for_lines(std_out, into);
     for_each_trimmed_line(std_out, [&](QStringView line) {
         if (!line.isEmpty()) into.insert(line.toString());
     });
 }
 
 void parse_boot_query(const QString& std_out, QSet<QString>& into) {
+    reserve_for_lines(std_out, into);
     // A receiver line reads "com.example.app/.BootReceiver"; the package is before the slash.
     for_each_trimmed_line(std_out, [&](QStringView line) {
         const qsizetype slash = line.indexOf(u'/');
@@ -100,21 +107,27 @@ ScanResult rate_package(const QString& package, const DeviceFindings& findings,
     r.package = package;
     r.is_admin = findings.admin_pkgs.contains(package);
     r.in_boot = findings.boot_pkgs.contains(package);
-    const auto add = [&r](int weight, const char* reason) {
+    // Made once; every result shares them.
+    static const QString admin = QString::fromUtf8(REASON_ADMIN);
+    static const QString overlay = QString::fromUtf8(REASON_OVERLAY);
+    static const QString boot_disabled = QString::fromUtf8(REASON_BOOT_DISABLED);
+    static const QString boot = QString::fromUtf8(REASON_BOOT);
+    static const QString adware = QString::fromUtf8(REASON_ADWARE);
+    const auto add = [&r](int weight, const QString& reason) {
         r.score += weight;
-        r.reasons.append(QString::fromUtf8(reason));
+        r.reasons.append(reason);
     };
-    if (r.is_admin) add(ADMIN_WEIGHT, REASON_ADMIN);
-    if (findings.overlay_pkgs.contains(package)) add(OVERLAY_WEIGHT, REASON_OVERLAY);
+    if (r.is_admin) add(ADMIN_WEIGHT, admin);
+    if (findings.overlay_pkgs.contains(package)) add(OVERLAY_WEIGHT, overlay);
     if (r.in_boot) {
         // A receiver blocked before cannot start the app any more; say so, but weigh nothing.
         if (already_disabled.contains(package)) {
-            add(0, REASON_BOOT_DISABLED);
+            add(0, boot_disabled);
         } else {
-            add(BOOT_WEIGHT, REASON_BOOT);
+            add(BOOT_WEIGHT, boot);
         }
     }
-    if (matches_adware_pattern(package)) add(ADWARE_WEIGHT, REASON_ADWARE);
+    if (matches_adware_pattern(package)) add(ADWARE_WEIGHT, adware);
     r.risk = risk_for_score(r.score);
     return r;
 }

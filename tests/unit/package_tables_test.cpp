@@ -41,22 +41,23 @@ struct AdwareCase {
 class AdwarePattern : public ::testing::TestWithParam<AdwareCase> {};
 
 TEST_P(AdwarePattern, MatchesPlainSubstringOfLowerCasedName) {
-    EXPECT_EQ(matches_adware_pattern(QString::fromLatin1(GetParam().package)), GetParam().matches);
+    EXPECT_EQ(matches_adware_pattern(QString::fromUtf8(GetParam().package)), GetParam().matches);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AdwarePattern,
-                         ::testing::Values(AdwareCase{"COM.Example.Cleaner", true},
-                                           AdwareCase{"com.example.Speedup", true},
-                                           AdwareCase{"com.battery.saver.pro", true},
-                                           // the dot of "battery.saver" is a dot, not any character
-                                           AdwareCase{"com.example.batterysaver", false},
-                                           AdwareCase{"com.cleanmaster.mguard", false},
-                                           AdwareCase{"com.example.popuptimer", true},
-                                           AdwareCase{"com.flashlightapp", true},
-                                           AdwareCase{"com.example.antivirus", true},
-                                           AdwareCase{"com.android.settings", false},
-                                           AdwareCase{"com.whatsapp", false},
-                                           AdwareCase{"", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AdwarePattern,
+    ::testing::Values(
+        AdwareCase{"COM.Example.Cleaner", true}, AdwareCase{"com.example.Speedup", true},
+        AdwareCase{"com.battery.saver.pro", true},
+        // the dot of "battery.saver" is a dot, not any character
+        AdwareCase{"com.example.batterysaver", false}, AdwareCase{"com.cleanmaster.mguard", false},
+        AdwareCase{"com.example.popuptimer", true}, AdwareCase{"com.flashlightapp", true},
+        AdwareCase{"com.example.antivirus", true}, AdwareCase{"com.android.settings", false},
+        AdwareCase{"com.whatsapp", false}, AdwareCase{"", false}, AdwareCase{"com.Pop", false},
+        AdwareCase{"com.x.clean", false}, AdwareCase{"com.x.SYSTEM.Optimizer", true},
+        AdwareCase{"popup", true}, AdwareCase{"com.caf\u00e9.cleaner", true},
+        // lower-casing KELVIN SIGN gives "k"
+        AdwareCase{"com.thin\u212askysoft", true}));
 
 struct WhitelistCase {
     const char* package;
