@@ -175,10 +175,12 @@ void FonwickToolApp::_build_main_ui() {
                            {.fg_color = "#1a6bb5", .hover_color = "#145490", .height = 50},
                            theme_font(14, true));
     pack(device, btn_scan, 20, 8);
+    connect(btn_scan, &QPushButton::clicked, this, &FonwickToolApp::_smart_scan);
     btn_bloatware = make_button(device_frame, "btn_bloatware", BLOATWARE_BUTTON_TEXT,
                                 {.fg_color = "#5a3a8a", .hover_color = "#432a6a", .height = 42},
                                 theme_font(13, true));
     pack(device, btn_bloatware, 0, 20);
+    connect(btn_bloatware, &QPushButton::clicked, this, &FonwickToolApp::_scan_bloatware);
     device->addStretch(1);
     panel_box->addWidget(device_frame);
     device_frame->hide();

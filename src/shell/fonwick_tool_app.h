@@ -52,6 +52,9 @@ public:
     void _fetch_bloatware();
     void _smart_scan();
     void _fetch_and_analyze_apps();
+    // Texts the two job buttons had when pressed, shown again when their job ends. UI thread.
+    QString _scan_button_idle_text;
+    QString _bloatware_button_idle_text;
 
     // --- blocked auto-start list ---
     QSet<QString> _load_disabled_autostart();

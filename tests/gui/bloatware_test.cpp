@@ -1,0 +1,80 @@
+#include <QFile>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "device/adb_commands.h"
+#include "gui/scan_job_support.h"
+
+namespace {
+
+const QString START = QStringLiteral("[BLOATWARE] Scanning pre-installed apps...");
+const QString IDLE = QStringLiteral("  Remove Pre-installed Bloatware  ");
+const QString NONE = QStringLiteral("No known bloatware found on this device.");
+
+class BloatwareScan : public ScanJob {
+  protected:
+    void run_scan(const QString& last_line) {
+        run_job(&FonwickToolApp::btn_bloatware, IDLE, last_line);
+    }
+};
+
+struct FinderCase {
+    const char* name;
+    const char* listing;
+    const char* outcome;
+};
+
+class BloatwareOutcome : public BloatwareScan, public ::testing::WithParamInterface<FinderCase> {};
+
+TEST_P(BloatwareOutcome, RestoresTheButtonBeforeTheOutcomeLine) {
+    fake().answer(adb_cmd::LIST_SYSTEM_PACKAGES, FakeAnswer{GetParam().listing, {}, 0, 0});
+    const QString outcome = QString::fromLatin1(GetParam().outcome);
+    run_scan(outcome);
+
+    const QStringList expected{QString(), START, outcome};
+    EXPECT_EQ(job_lines(*app, START, expected), expected);
+    EXPECT_EQ(job_commands(fake()), (QList<QStringList>{adb_cmd::LIST_SYSTEM_PACKAGES}));
+    ASSERT_TRUE(watch->restored());
+    EXPECT_FALSE(watch->log_at_restore().contains(outcome));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BloatwareOutcome,
+    ::testing::Values(FinderCase{"TwoInTable",
+                                 "package:com.microsoft.skydrive\npackage:com.android.phone\n"
+                                 "package:com.samsung.android.bixby.agent\r\n",
+                                 "Found 2 pre-installed bloatware apps."},
+                      FinderCase{"OneFound", "package:com.linkedin.android  \n",
+                                 "Found 1 pre-installed bloatware apps."},
+                      FinderCase{"OnlyLinesWithThePrefixCount",
+                                 "Warning: something\n  package:com.linkedin.android\n\n"
+                                 "com.microsoft.teams\npackage:com.netflix.mediaclient\n",
+                                 "Found 1 pre-installed bloatware apps."},
+                      FinderCase{"NoneOfTheTable",
+                                 "package:com.android.phone\npackage:com.android.settings\n",
+                                 "No known bloatware found on this device."},
+                      FinderCase{"EmptyListing", "", "No known bloatware found on this device."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BloatwareScan, ListingThatCannotRunRestoresTheButtonThenReportsTheError) {
+    QFile::remove(fake().program());
+    const QString error_start = QStringLiteral("[ERROR] Could not list the pre-installed apps: ");
+    app = make_app(offline_settings());
+    RestoreWatch restore(app, app->btn_bloatware);
+    app->btn_bloatware->click();
+    QString error_line;
+    ASSERT_TRUE(wait_until([&] {
+        for (const QString& line : log_lines(*app))
+            if (line.startsWith(error_start)) error_line = line;
+        return !error_line.isEmpty();
+    }));
+    EXPECT_GT(error_line.size(), error_start.size());
+    EXPECT_TRUE(app->btn_bloatware->isEnabled());
+    EXPECT_EQ(app->btn_bloatware->text(), IDLE);
+    ASSERT_TRUE(restore.restored());
+    EXPECT_FALSE(restore.log_at_restore().contains(error_line));
+    EXPECT_FALSE(log_lines(*app).contains(NONE));
+}
+
+}  // namespace

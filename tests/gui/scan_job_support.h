@@ -1,0 +1,103 @@
+// Helpers for tests that run a scan job of the main window against the fake bridge.
+#pragma once
+
+#include <QEvent>
+#include <QList>
+#include <QObject>
+#include <QPushButton>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "shell/fonwick_tool_app.h"
+#include "support/fake_bridge.h"
+#include "support/fixtures.h"
+
+// Readable failure messages for the texts these tests compare.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+// The job's lines: from the empty line before `start` on, keeping only lines that `expected`
+// names, since the device link logs beside the job on its own schedule.
+inline QStringList job_lines(const FonwickToolApp& app, const QString& start,
+                             const QStringList& expected) {
+    const QStringList all = log_lines(app);
+    const qsizetype at = all.indexOf(start);
+    if (at < 1) return {};
+    QStringList kept;
+    for (qsizetype i = at - 1; i < all.size(); ++i)
+        if (expected.contains(all[i])) kept.append(all[i]);
+    return kept;
+}
+
+// The commands the fake bridge received, without the phone polls of the device link.
+inline QList<QStringList> job_commands(const FakeBridge& fake) {
+    QList<QStringList> kept;
+    for (const QStringList& args : fake.journal()) {
+        if (args.value(0) == QLatin1String("devices")) continue;
+        if (args.value(1) == QLatin1String("getprop")) continue;
+        kept.append(args);
+    }
+    return kept;
+}
+
+// Records the log at the moment a button becomes enabled again, to check what came first.
+class RestoreWatch : public QObject {
+  public:
+    RestoreWatch(FonwickToolApp* app, QPushButton* button) : app_(app) {
+        button->installEventFilter(this);
+    }
+    bool restored() const { return restored_; }
+    const QStringList& log_at_restore() const { return log_at_restore_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange && static_cast<QWidget*>(watched)->isEnabled() &&
+            !restored_) {
+            restored_ = true;
+            log_at_restore_ = log_lines(*app_);
+        }
+        return false;
+    }
+
+  private:
+    FonwickToolApp* app_;
+    bool restored_ = false;
+    QStringList log_at_restore_;
+};
+
+// Fresh folders, the fake bridge in the program's bin folder, and a main window made on demand.
+class ScanJob : public FreshFolders {
+  protected:
+    void SetUp() override {
+        FreshFolders::SetUp();
+        fake_.emplace(bin_dir());
+    }
+
+    FakeBridge& fake() { return *fake_; }
+
+    // Presses `button` of a new main window, checks its busy look, and waits until the job's
+    // `last_line` is logged and the button is back with `idle_text`.
+    void run_job(QPushButton* FonwickToolApp::*button, const QString& idle_text,
+                 const QString& last_line,
+                 std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+        app = make_app(offline_settings());
+        QPushButton* b = app->*button;
+        watch = std::make_unique<RestoreWatch>(app, b);
+        b->click();
+        EXPECT_FALSE(b->isEnabled());
+        EXPECT_EQ(b->text(), QStringLiteral("  Scanning...  "));
+        ASSERT_TRUE(wait_until(
+            [&] { return b->isEnabled() && log_lines(*app).contains(last_line); }, limit));
+        EXPECT_EQ(b->text(), idle_text);
+    }
+
+    FonwickToolApp* app = nullptr;
+    std::unique_ptr<RestoreWatch> watch;
+
+  private:
+    std::optional<FakeBridge> fake_;
+};

@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "scan/bloatware.h"
+
+namespace {
+
+QStringList packages_of(const QList<BloatwareEntry>& found) {
+    QStringList names;
+    for (const BloatwareEntry& e : found) names.append(e.package);
+    return names;
+}
+
+TEST(FindBloatware, TableOrderAndLabelsWhateverTheListingOrder) {
+    const QList<BloatwareEntry> found = find_bloatware(
+        {"com.microsoft.skydrive", "com.android.phone", "com.samsung.android.bixby.agent"});
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_EQ(found[0].package, QStringLiteral("com.samsung.android.bixby.agent"));
+    EXPECT_EQ(found[0].label, QStringLiteral("Samsung Bixby (voice assistant)"));
+    EXPECT_EQ(found[1].package, QStringLiteral("com.microsoft.skydrive"));
+    EXPECT_EQ(found[1].label, QStringLiteral("OneDrive"));
+}
+
+TEST(FindBloatware, BothGlobeOneRowsAreSeparateEntries) {
+    EXPECT_EQ(packages_of(find_bloatware({"ph.com.globe.globeone", "com.globe.globeone"})),
+              (QStringList{"com.globe.globeone", "ph.com.globe.globeone"}));
+    EXPECT_EQ(packages_of(find_bloatware({"ph.com.globe.globeone"})),
+              QStringList{"ph.com.globe.globeone"});
+}
+
+TEST(FindBloatware, NothingFromTheTable) {
+    EXPECT_TRUE(find_bloatware({}).isEmpty());
+    // Names match letter for letter.
+    EXPECT_TRUE(find_bloatware({"COM.LINKEDIN.ANDROID", "com.linkedin"}).isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "actions/blocked_list.h"
+#include "platform/platform.h"
+#include "support/fixtures.h"
+
+namespace {
+
+QByteArray read_bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A per-user folder that does not exist yet, inside a fresh temporary folder.
+class BlockedList : public ::testing::Test {
+  protected:
+    QString data_dir() const {
+        return QDir(root_.path()).filePath(QStringLiteral("quorvel_fonwick"));
+    }
+    QString file() const {
+        return QDir(data_dir()).filePath(QStringLiteral("disabled_autostart.json"));
+    }
+
+    QTemporaryDir root_;
+};
+
+TEST_F(BlockedList, ReadingWithoutFolderGivesNothingAndCreatesNothing) {
+    EXPECT_TRUE(load_blocked_list(data_dir()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(data_dir()));
+}
+
+TEST_F(BlockedList, FirstSaveCreatesFolderAndExactBytes) {
+    save_blocked_list(data_dir(), QStringLiteral("com.example.one"));
+    EXPECT_EQ(read_bytes(file()), QByteArray(R"(["com.example.one"])"));
+    EXPECT_EQ(load_blocked_list(data_dir()), QSet<QString>{QStringLiteral("com.example.one")});
+}
+
+TEST_F(BlockedList, ThreeSavesGiveOneLineOfThreeNamesAndRepeatsChangeNothing) {
+    for (const char* name : {"com.b", "com.c", "com.a", "com.b"})
+        save_blocked_list(data_dir(), QString::fromLatin1(name));
+    EXPECT_EQ(read_bytes(file()), QByteArray(R"(["com.a", "com.b", "com.c"])"));
+}
+
+TEST_F(BlockedList, ZeroBytesOrNonJsonReadAsEmptyAndAreReplacedBySave) {
+    for (const QByteArray& content :
+         {QByteArray(), QByteArray("not json ["), QByteArray("\xff\xfe")}) {
+        write_file(file(), content);
+        EXPECT_TRUE(load_blocked_list(data_dir()).isEmpty());
+        save_blocked_list(data_dir(), QStringLiteral("com.new"));
+        EXPECT_EQ(read_bytes(file()), QByteArray(R"(["com.new"])"));
+    }
+}
+
+TEST(BlockedListJson, ValuesOtherThanAnArrayOfStrings) {
+    using Names = QSet<QString>;
+    EXPECT_EQ(decode_blocked_list(R"(["a", 5, null, "b", "a"])"), Names({"a", "b"}));
+    EXPECT_EQ(decode_blocked_list(R"({"a": 1})"), Names());
+    EXPECT_EQ(decode_blocked_list(" [\"a\"]\n"), Names({"a"}));
+    EXPECT_EQ(decode_blocked_list("[\"a\""), std::nullopt);
+}
+
+TEST(BlockedListJson, EscapesGiveAsciiAndReadBack) {
+    const QString odd = QStringLiteral("q\"b\\s\b\f\n\r\t\x01\x7f") + QChar(0xe9) +
+                        QString::fromUcs4(U"\U0001F600");
+    const QByteArray bytes = encode_blocked_list({odd});
+    EXPECT_EQ(bytes, QByteArray(R"(["q\"b\\s\b\f\n\r\t\u0001\u007f\u00e9\ud83d\ude00"])"));
+    EXPECT_EQ(decode_blocked_list(bytes), QSet<QString>{odd});
+}
+
+TEST(BlockedListSave, FileThatCannotBeReadIsNotReplaced) {
+    StoredList busy{StoredList::State::unreadable, {}, QStringLiteral("held by another program")};
+    EXPECT_THROW(names_to_save(busy, QStringLiteral("com.x")), BlockedListError);
+    StoredList broken{StoredList::State::invalid, {}, {}};
+    EXPECT_EQ(names_to_save(broken, QStringLiteral("com.x")), QSet<QString>{"com.x"});
+}
+
+TEST_F(BlockedList, SaveOverUnreadableFileFailsAndKeepsIt) {
+    write_file(file(), R"(["com.old"])");
+    QFile::setPermissions(file(), QFileDevice::Permissions());
+    if (QFile(file()).open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "permissions do not stop reads here";
+    EXPECT_THROW(save_blocked_list(data_dir(), QStringLiteral("com.new")), BlockedListError);
+    QFile::setPermissions(file(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(read_bytes(file()), QByteArray(R"(["com.old"])"));
+}
+
+TEST_F(BlockedList, PathThatIsAFolderReadsEmptyAndSaveFails) {
+    ASSERT_TRUE(QDir().mkpath(file()));
+    EXPECT_TRUE(load_blocked_list(data_dir()).isEmpty());
+    EXPECT_THROW(save_blocked_list(data_dir(), QStringLiteral("com.new")), BlockedListError);
+    EXPECT_TRUE(QFileInfo(file()).isDir());
+}
+
+TEST(BlockedListSave, UnknownFolderReadsEmptyAndSaveFails) {
+    EXPECT_TRUE(load_blocked_list(std::nullopt).isEmpty());
+    EXPECT_THROW(save_blocked_list(std::nullopt, QStringLiteral("com.x")), BlockedListError);
+}
+
+TEST_F(BlockedList, ConcurrentSavesLoseNoNameAndReadersSeeWholeFiles) {
+    constexpr int savers = 6, names_each = 25;
+    std::atomic<bool> done{false};
+    std::atomic<int> bad_reads{0}, shrunk{0};
+    std::thread reader([&] {
+        qsizetype seen = 0;
+        while (!done) {
+            // Straight from the file, without the lock: a rewrite must never show half-done.
+            if (QFileInfo::exists(file()) && !decode_blocked_list(read_bytes(file()))) ++bad_reads;
+            const qsizetype now = load_blocked_list(data_dir()).size();
+            if (now < seen) ++shrunk;
+            seen = now;
+        }
+    });
+    std::vector<std::thread> threads;
+    for (int t = 0; t < savers; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < names_each; ++i)
+                save_blocked_list(data_dir(), QStringLiteral("com.t%1.n%2").arg(t).arg(i));
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    done = true;
+    reader.join();
+
+    EXPECT_EQ(load_blocked_list(data_dir()).size(), savers * names_each);
+    EXPECT_EQ(bad_reads.load(), 0);
+    EXPECT_EQ(shrunk.load(), 0);
+}
+
+// The program's own folder: quorvel_fonwick under the per-user configuration folder.
+class BlockedListInUserFolder : public FreshFolders {};
+
+TEST_F(BlockedListInUserFolder, SaveGoesToThePerUserFolder) {
+    save_blocked_list(platform::user_data_dir(), QStringLiteral("com.example.one"));
+    EXPECT_EQ(
+        read_bytes(
+            QDir(config_dir()).filePath(QStringLiteral("quorvel_fonwick/disabled_autostart.json"))),
+        QByteArray(R"(["com.example.one"])"));
+}
+
+}  // namespace

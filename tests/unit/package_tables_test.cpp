@@ -1,0 +1,83 @@
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include "scan/package_tables.h"
+
+namespace {
+
+TEST(PackageTables, BloatwareRowsKeepTheirOrderAndKeysAreUnique) {
+    ASSERT_EQ(KNOWN_BLOATWARE.size(), 45u);
+    EXPECT_EQ(KNOWN_BLOATWARE.front().package,
+              QLatin1StringView("com.samsung.android.bixby.agent"));
+    EXPECT_EQ(KNOWN_BLOATWARE.front().label, QLatin1StringView("Samsung Bixby (voice assistant)"));
+    EXPECT_EQ(KNOWN_BLOATWARE[35].package, QLatin1StringView("com.globe.globeone"));
+    EXPECT_EQ(KNOWN_BLOATWARE[36].package, QLatin1StringView("ph.com.globe.globeone"));
+    EXPECT_EQ(KNOWN_BLOATWARE[35].label, QLatin1StringView("GlobeOne"));
+    EXPECT_EQ(KNOWN_BLOATWARE[36].label, QLatin1StringView("GlobeOne"));
+    EXPECT_EQ(KNOWN_BLOATWARE.back().package, QLatin1StringView("com.google.android.youtube"));
+    EXPECT_EQ(KNOWN_BLOATWARE.back().label, QLatin1StringView("YouTube (pre-installed)"));
+
+    QSet<QString> keys;
+    for (const KnownBloatware& row : KNOWN_BLOATWARE) keys.insert(QString(row.package));
+    EXPECT_EQ(keys.size(), 45);
+}
+
+TEST(PackageTables, AdwarePatternsAreLowerCaseInOrder) {
+    ASSERT_EQ(KNOWN_ADWARE_PATTERNS.size(), 27u);
+    EXPECT_EQ(KNOWN_ADWARE_PATTERNS.front(), QLatin1StringView("cleaner"));
+    EXPECT_EQ(KNOWN_ADWARE_PATTERNS[6], QLatin1StringView("virus"));
+    EXPECT_EQ(KNOWN_ADWARE_PATTERNS[7], QLatin1StringView("antivirus"));
+    EXPECT_EQ(KNOWN_ADWARE_PATTERNS.back(), QLatin1StringView("system.optimizer"));
+    for (QLatin1StringView pattern : KNOWN_ADWARE_PATTERNS)
+        EXPECT_EQ(QString(pattern), QString(pattern).toLower()) << pattern.data();
+}
+
+struct AdwareCase {
+    const char* package;
+    bool matches;
+};
+
+class AdwarePattern : public ::testing::TestWithParam<AdwareCase> {};
+
+TEST_P(AdwarePattern, MatchesPlainSubstringOfLowerCasedName) {
+    EXPECT_EQ(matches_adware_pattern(QString::fromUtf8(GetParam().package)), GetParam().matches);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AdwarePattern,
+    ::testing::Values(
+        AdwareCase{"COM.Example.Cleaner", true}, AdwareCase{"com.example.Speedup", true},
+        AdwareCase{"com.battery.saver.pro", true},
+        // the dot of "battery.saver" is a dot, not any character
+        AdwareCase{"com.example.batterysaver", false}, AdwareCase{"com.cleanmaster.mguard", false},
+        AdwareCase{"com.example.popuptimer", true}, AdwareCase{"com.flashlightapp", true},
+        AdwareCase{"com.example.antivirus", true}, AdwareCase{"com.android.settings", false},
+        AdwareCase{"com.whatsapp", false}, AdwareCase{"", false}, AdwareCase{"com.Pop", false},
+        AdwareCase{"com.x.clean", false}, AdwareCase{"com.x.SYSTEM.Optimizer", true},
+        AdwareCase{"popup", true}, AdwareCase{"com.caf\u00e9.cleaner", true},
+        // lower-casing KELVIN SIGN gives "k"
+        AdwareCase{"com.thin\u212askysoft", true}));
+
+struct WhitelistCase {
+    const char* package;
+    bool whitelisted;
+};
+
+class Whitelist : public ::testing::TestWithParam<WhitelistCase> {};
+
+TEST_P(Whitelist, ExactNamesAndPrefixesAreCaseSensitive) {
+    EXPECT_EQ(is_whitelisted(QString::fromLatin1(GetParam().package)), GetParam().whitelisted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Whitelist,
+                         ::testing::Values(WhitelistCase{"com.google.android.gms", true},
+                                           WhitelistCase{"com.google.android.gsf", true},
+                                           WhitelistCase{"com.google.android.gms.extra", false},
+                                           WhitelistCase{"COM.google.android.gms", false},
+                                           WhitelistCase{"com.quorvel.cleaner", true},
+                                           WhitelistCase{"com.quorvel", false},
+                                           WhitelistCase{"com.Quorvel.app", false},
+                                           WhitelistCase{"org.com.quorvel.app", false}));
+
+}  // namespace
