@@ -14,11 +14,7 @@
 #include "shell/fonwick_tool_app.h"
 #include "support/fake_bridge.h"
 #include "support/fixtures.h"
-
-// Readable failure messages for the texts these tests compare.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
+#include "support/qt_print.h"
 
 // The job's lines: from the empty line before `start` on, keeping only lines that `expected`
 // names, since the device link logs beside the job on its own schedule.
