@@ -17,7 +17,7 @@ constexpr const char* BLOATWARE_FOUND = "Found %1 pre-installed bloatware apps."
 }  // namespace
 
 void FonwickToolApp::_scan_bloatware() {
-    show_button_busy(btn_bloatware, _bloatware_button_idle_text);
+    show_button_busy(btn_bloatware);
     log(QString::fromLatin1(BLOATWARE_START));
     start_worker([this] { _fetch_bloatware(); });
 }
@@ -29,14 +29,14 @@ void FonwickToolApp::_fetch_bloatware() {
             run_adb(adb_path(APP_DIR), adb_cmd::LIST_SYSTEM_PACKAGES, true, PACKAGE_LISTING_TIMEOUT)
                 .std_out;
     } catch (const AdbRunError& e) {
-        post_button_restore(btn_bloatware, _bloatware_button_idle_text);
+        post_button_restore(btn_bloatware, BLOATWARE_BUTTON_TEXT);
         log(QString::fromLatin1(SYSTEM_LISTING_FAILED) + QString::fromUtf8(e.what()));
         return;
     }
     const QStringList names = parse_package_listing(listing);
     const QList<BloatwareEntry> found = find_bloatware(QSet<QString>(names.begin(), names.end()));
     // The button comes back first, before the outcome line and the list window.
-    post_button_restore(btn_bloatware, _bloatware_button_idle_text);
+    post_button_restore(btn_bloatware, BLOATWARE_BUTTON_TEXT);
     if (found.isEmpty()) {
         log(QString::fromLatin1(NO_BLOATWARE));
         return;

@@ -19,7 +19,7 @@ constexpr const char* ANALYSIS_DONE = "Analysis done: %1 HIGH RISK, %2 SUSPICIOU
 }  // namespace
 
 void FonwickToolApp::_smart_scan() {
-    show_button_busy(btn_scan, _scan_button_idle_text);
+    show_button_busy(btn_scan);
     log(QString::fromLatin1(SMART_SCAN_START));
     start_worker([this] { _fetch_and_analyze_apps(); });
 }
@@ -30,14 +30,14 @@ void FonwickToolApp::_fetch_and_analyze_apps() {
     try {
         listing = run_adb(adb, adb_cmd::LIST_USER_PACKAGES, true, PACKAGE_LISTING_TIMEOUT).std_out;
     } catch (const AdbRunError& e) {
-        post_button_restore(btn_scan, _scan_button_idle_text);
+        post_button_restore(btn_scan, SCAN_BUTTON_TEXT);
         log(QString::fromLatin1(USER_LISTING_FAILED) + QString::fromUtf8(e.what()));
         return;
     }
     const QStringList packages = packages_to_rate(parse_package_listing(listing));
     if (packages.isEmpty()) {
         log(QString::fromLatin1(NO_USER_APPS));
-        post_button_restore(btn_scan, _scan_button_idle_text);
+        post_button_restore(btn_scan, SCAN_BUTTON_TEXT);
         return;
     }
     log(QString::fromLatin1(APPS_FOUND).arg(packages.size()));
@@ -55,5 +55,5 @@ void FonwickToolApp::_fetch_and_analyze_apps() {
     const RiskCounts counts = count_risks(results);
     log(QString::fromLatin1(ANALYSIS_DONE).arg(counts.high).arg(counts.suspicious));
     // The button comes back before the result window takes `results`.
-    post_button_restore(btn_scan, _scan_button_idle_text);
+    post_button_restore(btn_scan, SCAN_BUTTON_TEXT);
 }

@@ -21,8 +21,6 @@ constexpr const char* GUIDE_HEADING = "No Phone Detected";
 constexpr const char* GUIDE_INSTRUCTION = "Follow these steps to connect your Android phone:";
 constexpr const char* DEVICE_HEADING = "Phone Connected!";
 constexpr const char* DEVICE_INFO_READING = "Reading device info...";
-constexpr const char* SCAN_BUTTON_TEXT = "  Smart Scan \u2014 Detect Threats  ";
-constexpr const char* BLOATWARE_BUTTON_TEXT = "  Remove Pre-installed Bloatware  ";
 constexpr const char* CHECKING_DRIVERS = "Checking ADB drivers...";
 
 struct GuideStep {

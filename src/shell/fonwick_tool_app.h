@@ -19,6 +19,9 @@ class QCloseEvent;
 inline constexpr const char* WINDOW_TITLE = "Quorvel Fonwick Tool v3.0";
 inline constexpr int WINDOW_WIDTH = 780;
 inline constexpr int WINDOW_HEIGHT = 600;
+// The two job buttons' texts while no job runs; shared by the layout and the jobs.
+inline constexpr const char* SCAN_BUTTON_TEXT = "  Smart Scan \u2014 Detect Threats  ";
+inline constexpr const char* BLOATWARE_BUTTON_TEXT = "  Remove Pre-installed Bloatware  ";
 
 class FonwickToolApp : public QWidget {
     Q_OBJECT
@@ -52,9 +55,6 @@ public:
     void _fetch_bloatware();
     void _smart_scan();
     void _fetch_and_analyze_apps();
-    // Texts the two job buttons had when pressed, shown again when their job ends. UI thread.
-    QString _scan_button_idle_text;
-    QString _bloatware_button_idle_text;
 
     // --- blocked auto-start list ---
     QSet<QString> _load_disabled_autostart();
