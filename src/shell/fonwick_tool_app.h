@@ -26,7 +26,7 @@ inline constexpr const char* BLOATWARE_BUTTON_TEXT = "  Remove Pre-installed Blo
 class FonwickToolApp : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     // Builds, lays out and shows the window (the bring-up is the last step of construction).
     explicit FonwickToolApp(Settings settings, QWidget* parent = nullptr);
 
@@ -76,10 +76,10 @@ public:
 
     QIcon _logo_icon;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void _insert(const QString& message);
     // Puts `panel` into the panel row with the placement both panels share.
     void show_panel(QFrame* panel);
