@@ -12,24 +12,22 @@ void WeightedRows::addRow(QWidget* widget, int weight) {
     invalidate();
 }
 
-QSize WeightedRows::sizeHint() const {
+QSize WeightedRows::stacked(QSize (QLayoutItem::*size)() const) const {
     QSize total;
     for (const Row& r : rows_) {
         if (r.item->isEmpty()) continue;
-        const QSize s = r.item->sizeHint();
+        const QSize s = (r.item->*size)();
         total = QSize(std::max(total.width(), s.width()), total.height() + s.height());
     }
     return total;
 }
 
+QSize WeightedRows::sizeHint() const {
+    return stacked(&QLayoutItem::sizeHint);
+}
+
 QSize WeightedRows::minimumSize() const {
-    QSize total;
-    for (const Row& r : rows_) {
-        if (r.item->isEmpty()) continue;
-        const QSize s = r.item->minimumSize();
-        total = QSize(std::max(total.width(), s.width()), total.height() + s.height());
-    }
-    return total;
+    return stacked(&QLayoutItem::minimumSize);
 }
 
 void WeightedRows::setGeometry(const QRect& rect) {

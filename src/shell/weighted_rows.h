@@ -24,6 +24,9 @@ class WeightedRows : public QLayout {
     Qt::Orientations expandingDirections() const override { return Qt::Vertical | Qt::Horizontal; }
 
   private:
+    // The rows' sizes of one kind, stacked: widest width, summed heights.
+    QSize stacked(QSize (QLayoutItem::*size)() const) const;
+
     struct Row {
         QLayoutItem* item;
         int weight;

@@ -29,6 +29,17 @@ inline QStringList job_lines(const FonwickToolApp& app, const QString& start,
     return kept;
 }
 
+// Waits for a log line that starts with `prefix` and returns it; empty when none came.
+inline QString wait_for_line_starting(const FonwickToolApp& app, const QString& prefix) {
+    QString found;
+    wait_until([&] {
+        for (const QString& line : log_lines(app))
+            if (line.startsWith(prefix)) found = line;
+        return !found.isEmpty();
+    });
+    return found;
+}
+
 // The commands the fake bridge received, without the phone polls of the device link.
 inline QList<QStringList> job_commands(const FakeBridge& fake) {
     QList<QStringList> kept;

@@ -96,12 +96,8 @@ TEST_F(SmartScan, ListingThatCannotRunRestoresTheButtonThenReportsTheError) {
     app = make_app(offline_settings());
     RestoreWatch restore(app, app->btn_scan);
     app->btn_scan->click();
-    QString error_line;
-    ASSERT_TRUE(wait_until([&] {
-        for (const QString& line : log_lines(*app))
-            if (line.startsWith(error_start)) error_line = line;
-        return !error_line.isEmpty();
-    }));
+    const QString error_line = wait_for_line_starting(*app, error_start);
+    ASSERT_FALSE(error_line.isEmpty());
     EXPECT_GT(error_line.size(), error_start.size());
     EXPECT_TRUE(app->btn_scan->isEnabled());
     EXPECT_EQ(app->btn_scan->text(), IDLE);
