@@ -8,8 +8,6 @@
 #include <QStyleFactory>
 #include <QVariant>
 
-#include <atomic>
-
 #include "shell/theme.h"
 
 namespace {
@@ -135,7 +133,8 @@ QString tk_color(const QString& name) {
 
 void configure(QWidget* widget, const Look& look) {
     if (widget->objectName().isEmpty()) {
-        static std::atomic<int> counter{0};
+        // Widgets are styled on the UI thread only.
+        static int counter = 0;
         widget->setObjectName(QStringLiteral("look_%1").arg(++counter));
     }
     store(widget, FG, look.fg_color);
