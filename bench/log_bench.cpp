@@ -12,9 +12,9 @@
 #include <fstream>
 #include <string>
 
-#include "shell/app_dir.h"
-#include "shell/fonwick_tool_app.h"
-#include "shell/theme.h"
+#include "gui/main_window.h"
+#include "gui/theme.h"
+#include "platform/app_dir.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "scan/package_listing.h"
-#include "scan/package_tables.h"
-#include "scan/smart_scan.h"
+#include "apps/package_tables.h"
+#include "apps/smart_scan.h"
+#include "bridge/parsers.h"
 
 namespace {
 
@@ -53,11 +53,11 @@ void BM_SmartScanAnalysis(benchmark::State& state) {
     QSet<QString> blocked;
     for (int i = 0; i < APPS; i += 7) blocked.insert(app_name(i));
     for (auto _ : state) {
-        const QStringList packages = packages_to_rate(parse_package_listing(o.listing));
+        const QStringList packages = packages_to_rate(bridge::parse_package_listing(o.listing));
         DeviceFindings f;
-        parse_overlay_query(o.overlay, f.overlay_pkgs);
-        parse_boot_query(o.boot, f.boot_pkgs);
-        parse_admin_query(o.policy, f.admin_pkgs);
+        bridge::parse_overlay_query(o.overlay, f.overlay_pkgs);
+        bridge::parse_boot_query(o.boot, f.boot_pkgs);
+        bridge::parse_admin_query(o.policy, f.admin_pkgs);
         const QList<ScanResult> results = rate_packages(packages, f, blocked);
         benchmark::DoNotOptimize(count_risks(results));
     }
@@ -67,11 +67,11 @@ BENCHMARK(BM_SmartScanAnalysis)->Unit(benchmark::kMillisecond);
 // The same work step by step, to see where the time goes.
 void BM_SmartScanStep(benchmark::State& state) {
     const PhoneOutputs o = make_outputs();
-    const QStringList packages = packages_to_rate(parse_package_listing(o.listing));
+    const QStringList packages = packages_to_rate(bridge::parse_package_listing(o.listing));
     DeviceFindings f;
-    parse_overlay_query(o.overlay, f.overlay_pkgs);
-    parse_boot_query(o.boot, f.boot_pkgs);
-    parse_admin_query(o.policy, f.admin_pkgs);
+    bridge::parse_overlay_query(o.overlay, f.overlay_pkgs);
+    bridge::parse_boot_query(o.boot, f.boot_pkgs);
+    bridge::parse_admin_query(o.policy, f.admin_pkgs);
     static constexpr const char* steps[] = {
         "listing",     "sort and whitelist", "overlay query",    "boot query",
         "admin query", "rating and sort",    "adware test alone"};
@@ -80,19 +80,19 @@ void BM_SmartScanStep(benchmark::State& state) {
         QSet<QString> into;
         switch (state.range(0)) {
             case 0:
-                benchmark::DoNotOptimize(parse_package_listing(o.listing));
+                benchmark::DoNotOptimize(bridge::parse_package_listing(o.listing));
                 break;
             case 1:
                 benchmark::DoNotOptimize(packages_to_rate(packages));
                 break;
             case 2:
-                parse_overlay_query(o.overlay, into);
+                bridge::parse_overlay_query(o.overlay, into);
                 break;
             case 3:
-                parse_boot_query(o.boot, into);
+                bridge::parse_boot_query(o.boot, into);
                 break;
             case 4:
-                parse_admin_query(o.policy, into);
+                bridge::parse_admin_query(o.policy, into);
                 break;
             case 5:
                 benchmark::DoNotOptimize(rate_packages(packages, f, {}));

@@ -12,9 +12,9 @@
 #include <sstream>
 #include <string>
 
-#include "shell/fonwick_tool_app.h"
-#include "shell/settings.h"
-#include "shell/startup.h"
+#include "gui/main_window.h"
+#include "gui/startup.h"
+#include "platform/settings.h"
 
 namespace {
 

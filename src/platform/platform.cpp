@@ -8,18 +8,19 @@
 #include <windows.h>
 #endif
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace platform {
 
 namespace {
-constexpr const char* DATA_FOLDER = "quorvel_fonwick";
+const QString DATA_FOLDER = u"quorvel_fonwick"_s;
 }
 
 QStringList bridge_file_names() {
 #ifdef Q_OS_WIN
-    return {QStringLiteral("adb.exe"), QStringLiteral("AdbWinApi.dll"),
-            QStringLiteral("AdbWinUsbApi.dll")};
+    return {u"adb.exe"_s, u"AdbWinApi.dll"_s, u"AdbWinUsbApi.dll"_s};
 #else
-    return {QStringLiteral("adb")};
+    return {u"adb"_s};
 #endif
 }
 
@@ -48,10 +49,10 @@ std::optional<QString> user_data_dir() {
     if (base.isEmpty()) {
         const QString home = qEnvironmentVariable("HOME");
         if (home.isEmpty()) return std::nullopt;
-        base = QDir(home).filePath(QStringLiteral(".config"));
+        base = QDir(home).filePath(u".config"_s);
     }
 #endif
-    return QDir(base).filePath(QString::fromLatin1(DATA_FOLDER));
+    return QDir(base).filePath(DATA_FOLDER);
 }
 
 }  // namespace platform

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "device/adb_commands.h"
-#include "device/provisioning.h"
+#include "bridge/commands.h"
+#include "bridge/provisioning.h"
+#include "gui/main_window.h"
 #include "platform/platform.h"
-#include "shell/fonwick_tool_app.h"
 #include "support/fake_bridge.h"
 #include "support/fixtures.h"
 #include "support/https_server.h"
@@ -29,15 +29,15 @@ TEST_F(StartUp, UnreachableDownloadLogsTheFailureAndKeepsSearching) {
     EXPECT_EQ(lines[1], "Downloading " + name + "...");
     EXPECT_TRUE(lines[2].startsWith(failed)) << lines[2];
     EXPECT_GT(lines[2].size(), failed.size());
-    EXPECT_EQ(app->lbl_badge->text(), "  Searching...  ");
-    EXPECT_FALSE(app->_detecting);
+    EXPECT_EQ(find_widget<QLabel>(*app, "lbl_badge")->text(), "  Searching...  ");
+    EXPECT_FALSE(app->detecting());
     EXPECT_FALSE(QFileInfo::exists(QDir(bin_dir()).filePath(name)));
 }
 
 TEST_F(StartUp, DownloadedBridgeIsCheckedWrittenRunnableAndPolled) {
     // The fake's scenario stays in bin; its program is taken away and served instead.
     FakeBridge bridge(bin_dir());
-    bridge.answer(adb_cmd::DEVICES, devices_listing({{"R58M12", "device"}}));
+    bridge.answer(bridge::cmd::DEVICES, devices_listing({{"R58M12", "device"}}));
     QFile program(bridge.program());
     ASSERT_TRUE(program.open(QIODevice::ReadOnly));
     const QByteArray bytes = program.readAll();
@@ -53,11 +53,12 @@ TEST_F(StartUp, DownloadedBridgeIsCheckedWrittenRunnableAndPolled) {
     for (const QString& file : platform::bridge_file_names()) {
         if (file != name) server.route("/bin/" + file, HttpRoute::ok("library " + file.toLatin1()));
         settings.bridge_digests[file] =
-            sha256_hex(file == name ? bytes : "library " + file.toLatin1());
+            bridge::sha256_hex(file == name ? bytes : "library " + file.toLatin1());
     }
 
     FonwickToolApp* app = make_app(settings);
-    ASSERT_TRUE(wait_until([&] { return app->lbl_badge->text() == "  Phone Connected  "; }));
+    ASSERT_TRUE(wait_until(
+        [&] { return find_widget<QLabel>(*app, "lbl_badge")->text() == "  Phone Connected  "; }));
     drain_events();
     const QStringList lines = log_lines(*app);
     const qsizetype ready = lines.indexOf("Drivers ready. Searching for phone...");
@@ -65,8 +66,8 @@ TEST_F(StartUp, DownloadedBridgeIsCheckedWrittenRunnableAndPolled) {
     EXPECT_EQ(lines[0], "Checking ADB drivers...");
     EXPECT_EQ(lines[1], "Downloading " + name + "...");
     EXPECT_TRUE(lines.mid(ready + 1).contains("[CONNECTED] Phone detected!"));
-    EXPECT_TRUE(bridge_file_present(bridge.program(), settings.bridge_digests[name]));
-    EXPECT_GE(bridge.count(adb_cmd::DEVICES), 1);
+    EXPECT_TRUE(bridge::bridge_file_present(bridge.program(), settings.bridge_digests[name]));
+    EXPECT_GE(bridge.count(bridge::cmd::DEVICES), 1);
 }
 
 }  // namespace

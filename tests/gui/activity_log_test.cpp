@@ -8,7 +8,7 @@
 
 #include <thread>
 
-#include "shell/fonwick_tool_app.h"
+#include "gui/main_window.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -26,6 +26,7 @@ class ActivityLog : public FreshFolders {
             if (l.startsWith(prefix)) out << l;
         return out;
     }
+    QPlainTextEdit* box() const { return find_widget<QPlainTextEdit>(*app, "log_textbox"); }
     FonwickToolApp* app = nullptr;
 };
 
@@ -62,30 +63,30 @@ TEST_F(ActivityLog, LinesOfSeveralThreadsAllAppearEachInItsOwnOrder) {
 
 TEST_F(ActivityLog, MessagesAreShownVerbatimWithOneNewlineAdded) {
     drain_events();
-    const QString before = app->log_textbox->toPlainText();
+    const QString before = box()->toPlainText();
     app->log(QString());
     app->log(QStringLiteral("\n[CONNECTED] Phone detected!"));
     app->log(QStringLiteral("first\nsecond"));
     drain_events();
-    EXPECT_EQ(app->log_textbox->toPlainText().mid(before.size()),
+    EXPECT_EQ(box()->toPlainText().mid(before.size()),
               QStringLiteral("\n\n[CONNECTED] Phone detected!\nfirst\nsecond\n"));
 }
 
 TEST_F(ActivityLog, UserCannotTypeOrDelete) {
     app->log(QStringLiteral("keep me"));
     drain_events();
-    const QString before = app->log_textbox->toPlainText();
-    app->log_textbox->setFocus();
-    QTest::keyClicks(app->log_textbox, QStringLiteral("typed"));
-    QTest::keyClick(app->log_textbox, Qt::Key_Backspace);
-    QTest::keyClick(app->log_textbox, Qt::Key_Delete);
-    EXPECT_EQ(app->log_textbox->toPlainText(), before);
+    const QString before = box()->toPlainText();
+    box()->setFocus();
+    QTest::keyClicks(box(), QStringLiteral("typed"));
+    QTest::keyClick(box(), Qt::Key_Backspace);
+    QTest::keyClick(box(), Qt::Key_Delete);
+    EXPECT_EQ(box()->toPlainText(), before);
 }
 
 TEST_F(ActivityLog, ShowsTheEndAfterEachLineEvenWhenScrolledUp) {
     for (int i = 0; i < 200; ++i) app->log(QStringLiteral("line %1").arg(i));
     drain_events();
-    QScrollBar* bar = app->log_textbox->verticalScrollBar();
+    QScrollBar* bar = box()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     bar->setValue(0);
     app->log(QStringLiteral("newest"));

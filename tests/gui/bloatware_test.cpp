@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device/adb_commands.h"
+#include "bridge/commands.h"
 #include "gui/scan_job_support.h"
 
 namespace {
@@ -14,9 +14,7 @@ const QString NONE = QStringLiteral("No known bloatware found on this device.");
 
 class BloatwareScan : public ScanJob {
   protected:
-    void run_scan(const QString& last_line) {
-        run_job(&FonwickToolApp::btn_bloatware, IDLE, last_line);
-    }
+    void run_scan(const QString& last_line) { run_job("btn_bloatware", IDLE, last_line); }
 };
 
 struct FinderCase {
@@ -25,16 +23,20 @@ struct FinderCase {
     const char* outcome;
 };
 
+void PrintTo(const FinderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BloatwareOutcome : public BloatwareScan, public ::testing::WithParamInterface<FinderCase> {};
 
 TEST_P(BloatwareOutcome, RestoresTheButtonBeforeTheOutcomeLine) {
-    fake().answer(adb_cmd::LIST_SYSTEM_PACKAGES, FakeAnswer{GetParam().listing, {}, 0, 0});
+    fake().answer(bridge::cmd::LIST_SYSTEM_PACKAGES, FakeAnswer{GetParam().listing, {}, 0, 0});
     const QString outcome = QString::fromLatin1(GetParam().outcome);
     run_scan(outcome);
 
     const QStringList expected{QString(), START, outcome};
     EXPECT_EQ(job_lines(*app, START, expected), expected);
-    EXPECT_EQ(job_commands(fake()), (QList<QStringList>{adb_cmd::LIST_SYSTEM_PACKAGES}));
+    EXPECT_EQ(job_commands(fake()), (QList<QStringList>{bridge::cmd::LIST_SYSTEM_PACKAGES}));
     ASSERT_TRUE(watch->restored());
     EXPECT_FALSE(watch->log_at_restore().contains(outcome));
 }
@@ -61,13 +63,14 @@ TEST_F(BloatwareScan, ListingThatCannotRunRestoresTheButtonThenReportsTheError) 
     QFile::remove(fake().program());
     const QString error_start = QStringLiteral("[ERROR] Could not list the pre-installed apps: ");
     app = make_app(offline_settings());
-    RestoreWatch restore(app, app->btn_bloatware);
-    app->btn_bloatware->click();
+    QPushButton* button = find_widget<QPushButton>(*app, "btn_bloatware");
+    RestoreWatch restore(app, button);
+    button->click();
     const QString error_line = wait_for_line_starting(*app, error_start);
     ASSERT_FALSE(error_line.isEmpty());
     EXPECT_GT(error_line.size(), error_start.size());
-    EXPECT_TRUE(app->btn_bloatware->isEnabled());
-    EXPECT_EQ(app->btn_bloatware->text(), IDLE);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(button->text(), IDLE);
     ASSERT_TRUE(restore.restored());
     EXPECT_FALSE(restore.log_at_restore().contains(error_line));
     EXPECT_FALSE(log_lines(*app).contains(NONE));

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "device/adb_commands.h"
+#include "bridge/commands.h"
+#include "gui/look.h"
+#include "gui/main_window.h"
 #include "platform/platform.h"
-#include "shell/fonwick_tool_app.h"
-#include "shell/theme.h"
 #include "support/fake_bridge.h"
 #include "support/fixtures.h"
 
@@ -24,36 +24,43 @@ class DeviceLink : public FreshFolders {
   protected:
     void SetUp() override {
         FreshFolders::SetUp();
-        bridge = std::make_unique<FakeBridge>(bin_dir());
+        fake = std::make_unique<FakeBridge>(bin_dir());
         settings = offline_settings();
-        settings.bridge_digests[platform::bridge_file_names().first()] = bridge->digest();
+        settings.bridge_digests[platform::bridge_file_names().first()] = fake->digest();
     }
     void phones(const QList<QPair<QString, QString>>& list) {
-        bridge->answer(adb_cmd::DEVICES, devices_listing(list));
+        fake->answer(bridge::cmd::DEVICES, devices_listing(list));
     }
     void props(const QByteArray& brand, const QByteArray& model, const QByteArray& ver) {
-        bridge->answer(adb_cmd::GETPROP_BRAND, {brand, {}, 0, 0});
-        bridge->answer(adb_cmd::GETPROP_MODEL, {model, {}, 0, 0});
-        bridge->answer(adb_cmd::GETPROP_VERSION, {ver, {}, 0, 0});
+        fake->answer(bridge::cmd::GETPROP_BRAND, {brand, {}, 0, 0});
+        fake->answer(bridge::cmd::GETPROP_MODEL, {model, {}, 0, 0});
+        fake->answer(bridge::cmd::GETPROP_VERSION, {ver, {}, 0, 0});
     }
-    int polls() const { return bridge->count(adb_cmd::DEVICES); }
+    int polls() const { return fake->count(bridge::cmd::DEVICES); }
     // Lets the loop make `n` more listings and their hand-offs run.
     void let_polls_pass(int n) {
         const int target = polls() + n;
         ASSERT_TRUE(wait_until([&] { return polls() >= target; }));
         drain_events();
     }
-    QString badge() const { return app->lbl_badge->text(); }
-    QString badge_color() const { return look_of(app->lbl_badge).fg_color.value_or(""); }
+    QString badge() const { return widget<QLabel>("lbl_badge")->text(); }
+    QString badge_color() const { return look_of(widget<QLabel>("lbl_badge")).fill.value_or(""); }
     bool device_shown() const {
-        return app->device_frame->isVisible() && !app->guide_frame->isVisible();
+        return widget<QFrame>("device_frame")->isVisible() &&
+               !widget<QFrame>("guide_frame")->isVisible();
     }
     bool guide_shown() const {
-        return app->guide_frame->isVisible() && !app->device_frame->isVisible();
+        return widget<QFrame>("guide_frame")->isVisible() &&
+               !widget<QFrame>("device_frame")->isVisible();
     }
+    template <typename W>
+    W* widget(const char* name) const {
+        return find_widget<W>(*app, name);
+    }
+    QLabel* device_info() const { return widget<QLabel>("lbl_device_info"); }
     bool logged(const QString& line) const { return log_lines(*app).contains(line); }
 
-    std::unique_ptr<FakeBridge> bridge;
+    std::unique_ptr<FakeBridge> fake;
     Settings settings;
     FonwickToolApp* app = nullptr;
 };
@@ -70,13 +77,14 @@ TEST_F(DeviceLink, AuthorisedPhoneShowsTheDevicePanelAndUnpluggingBringsTheGuide
     EXPECT_EQ(badge(), CONNECTED);
     EXPECT_EQ(badge_color(), "#228B22");
     EXPECT_TRUE(device_shown());
-    EXPECT_EQ(app->lbl_device_info->text(), "SAMSUNG Galaxy S21  |  Android 14");
-    EXPECT_EQ(look_of(app->lbl_device_info).text_color.value_or(""), "#32CD32");
-    const QList<QStringList> journal = bridge->journal();
-    EXPECT_EQ(journal.first(), adb_cmd::DEVICES);
-    const qsizetype brand_at = journal.indexOf(adb_cmd::GETPROP_BRAND);
-    EXPECT_EQ(journal.indexOf(adb_cmd::GETPROP_MODEL, brand_at) > brand_at, true);
-    EXPECT_GT(journal.indexOf(adb_cmd::GETPROP_VERSION), journal.indexOf(adb_cmd::GETPROP_MODEL));
+    EXPECT_EQ(device_info()->text(), "SAMSUNG Galaxy S21  |  Android 14");
+    EXPECT_EQ(look_of(device_info()).text_color.value_or(""), "#32CD32");
+    const QList<QStringList> journal = fake->journal();
+    EXPECT_EQ(journal.first(), bridge::cmd::DEVICES);
+    const qsizetype brand_at = journal.indexOf(bridge::cmd::GETPROP_BRAND);
+    EXPECT_EQ(journal.indexOf(bridge::cmd::GETPROP_MODEL, brand_at) > brand_at, true);
+    EXPECT_GT(journal.indexOf(bridge::cmd::GETPROP_VERSION),
+              journal.indexOf(bridge::cmd::GETPROP_MODEL));
     drain_events();  // lets the layout fit the label to its new text before the picture
     save_screenshot(app, "device_panel");
 
@@ -87,8 +95,8 @@ TEST_F(DeviceLink, AuthorisedPhoneShowsTheDevicePanelAndUnpluggingBringsTheGuide
     EXPECT_TRUE(guide_shown());
     EXPECT_EQ(log_lines(*app).last(), "[INFO] Phone unplugged.");
     // The label keeps the last line until the next phone's worker replaces it.
-    EXPECT_EQ(app->lbl_device_info->text(), "SAMSUNG Galaxy S21  |  Android 14");
-    EXPECT_EQ(bridge->count(adb_cmd::GETPROP_BRAND), 1);
+    EXPECT_EQ(device_info()->text(), "SAMSUNG Galaxy S21  |  Android 14");
+    EXPECT_EQ(fake->count(bridge::cmd::GETPROP_BRAND), 1);
 }
 
 TEST_F(DeviceLink, UnauthorisedAllowedThenUnauthorisedAgainThenUnplugged) {
@@ -113,7 +121,7 @@ TEST_F(DeviceLink, UnauthorisedAllowedThenUnauthorisedAgainThenUnplugged) {
     EXPECT_EQ(badge(), CONNECTED);
     EXPECT_TRUE(device_shown());
     EXPECT_EQ(log_lines(*app).count("[CONNECTED] Phone detected!"), 1);
-    EXPECT_EQ(bridge->count(adb_cmd::GETPROP_BRAND), 1);
+    EXPECT_EQ(fake->count(bridge::cmd::GETPROP_BRAND), 1);
 
     phones({{"R58M12", "unauthorized"}});
     let_polls_pass(1);
@@ -155,7 +163,7 @@ TEST_F(DeviceLink, AFailedPollChangesNothing) {
     app = make_app(settings);
     ASSERT_TRUE(wait_until([&] { return logged("Device: GOOGLE Pixel 8  |  Android 15"); }));
     // Output that cannot be decoded fails the run; without the failure this listing would unplug.
-    bridge->answer(adb_cmd::DEVICES, {"List of devices attached\n\xff\n", {}, 0, 0});
+    fake->answer(bridge::cmd::DEVICES, {"List of devices attached\n\xff\n", {}, 0, 0});
     const QStringList before = log_lines(*app);
     let_polls_pass(3);
     EXPECT_EQ(badge(), CONNECTED);
@@ -170,7 +178,7 @@ TEST_F(DeviceLink, ClosingTheWindowStopsTheLoop) {
     app = make_app(settings);
     let_polls_pass(2);
     app->close();
-    EXPECT_FALSE(app->_detecting);
+    EXPECT_FALSE(app->detecting());
     // The poll under way may finish; none starts after it.
     const int at_close = polls();
     wait_until([] { return false; }, std::chrono::milliseconds(20 * 100));
@@ -186,10 +194,10 @@ TEST_F(DeviceLink, DeviceLineEdgeCases) {
             "Device:  "
             "  |  Android ");
     }));
-    EXPECT_EQ(app->lbl_device_info->text(),
+    EXPECT_EQ(device_info()->text(),
               " "
               "  |  Android ");
-    EXPECT_EQ(look_of(app->lbl_device_info).text_color.value_or(""), "#32CD32");
+    EXPECT_EQ(look_of(device_info()).text_color.value_or(""), "#32CD32");
 }
 
 TEST_F(DeviceLink, AFailedFirstReadKeepsTheLabelAndLogsTheError) {
@@ -206,9 +214,9 @@ TEST_F(DeviceLink, AFailedFirstReadKeepsTheLabelAndLogsTheError) {
     EXPECT_GT(lines[at].size(), error.size());
     EXPECT_GT(at, lines.indexOf("[CONNECTED] Phone detected!"));
     EXPECT_TRUE(lines.filter("Device: ").isEmpty());
-    EXPECT_EQ(app->lbl_device_info->text(), "Reading device info...");
-    EXPECT_EQ(look_of(app->lbl_device_info).text_color.value_or(""), "gray");
-    EXPECT_EQ(bridge->count(adb_cmd::GETPROP_MODEL), 0);
+    EXPECT_EQ(device_info()->text(), "Reading device info...");
+    EXPECT_EQ(look_of(device_info()).text_color.value_or(""), "gray");
+    EXPECT_EQ(fake->count(bridge::cmd::GETPROP_MODEL), 0);
 }
 
 }  // namespace

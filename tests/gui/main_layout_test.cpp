@@ -7,8 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "shell/fonwick_tool_app.h"
-#include "shell/theme.h"
+#include "gui/look.h"
+#include "gui/main_window.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -22,7 +22,7 @@ class MainLayout : public FreshFolders {
     }
     template <typename W>
     W* find(const char* name) {
-        return app->findChild<W*>(QString::fromLatin1(name));
+        return find_widget<W>(*app, name);
     }
     FonwickToolApp* app = nullptr;
 };
@@ -31,22 +31,43 @@ struct WidgetRow {
     const char* name;
     const char* text;
     int font_px;
-    bool bold;
-    const char* fg_color;    // nullptr: the theme's
-    const char* text_color;  // nullptr: the theme's
+    bool bold = false;
+    const char* fill = nullptr;        // nullptr: the theme's
+    const char* text_color = nullptr;  // nullptr: the theme's
 };
 
 TEST_F(MainLayout, WidgetsCarryTheirTextsFontsAndColours) {
     const WidgetRow rows[] = {
-        {"title", "QUORVEL FONWICK TOOL  v3.0", 16, true, nullptr, nullptr},
-        {"lbl_badge", "  Searching...  ", 11, false, "#444444", nullptr},
-        {"guide_heading", "No Phone Detected", 15, true, nullptr, "#FFA500"},
-        {"guide_instruction", "Follow these steps to connect your Android phone:", 13, false,
-         nullptr, "gray"},
-        {"device_heading", "Phone Connected!", 15, true, nullptr, "#32CD32"},
-        {"lbl_device_info", "Reading device info...", 12, false, nullptr, "gray"},
-        {"btn_scan", "  Smart Scan \u2014 Detect Threats  ", 14, true, "#1a6bb5", nullptr},
-        {"btn_bloatware", "  Remove Pre-installed Bloatware  ", 13, true, "#5a3a8a", nullptr},
+        {.name = "title", .text = "QUORVEL FONWICK TOOL  v3.0", .font_px = 16, .bold = true},
+        {.name = "lbl_badge", .text = "  Searching...  ", .font_px = 11, .fill = "#444444"},
+        {.name = "guide_heading",
+         .text = "No Phone Detected",
+         .font_px = 15,
+         .bold = true,
+         .text_color = "#FFA500"},
+        {.name = "guide_instruction",
+         .text = "Follow these steps to connect your Android phone:",
+         .font_px = 13,
+         .text_color = "gray"},
+        {.name = "device_heading",
+         .text = "Phone Connected!",
+         .font_px = 15,
+         .bold = true,
+         .text_color = "#32CD32"},
+        {.name = "lbl_device_info",
+         .text = "Reading device info...",
+         .font_px = 12,
+         .text_color = "gray"},
+        {.name = "btn_scan",
+         .text = "  Smart Scan \u2014 Detect Threats  ",
+         .font_px = 14,
+         .bold = true,
+         .fill = "#1a6bb5"},
+        {.name = "btn_bloatware",
+         .text = "  Remove Pre-installed Bloatware  ",
+         .font_px = 13,
+         .bold = true,
+         .fill = "#5a3a8a"},
     };
     for (const WidgetRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -58,12 +79,12 @@ TEST_F(MainLayout, WidgetsCarryTheirTextsFontsAndColours) {
         EXPECT_EQ(w->font().pixelSize(), row.font_px);
         EXPECT_EQ(w->font().bold(), row.bold);
         const Look look = look_of(w);
-        EXPECT_EQ(look.fg_color.value_or(QString()), QString::fromLatin1(row.fg_color));
+        EXPECT_EQ(look.fill.value_or(QString()), QString::fromLatin1(row.fill));
         EXPECT_EQ(look.text_color.value_or(QString()), QString::fromLatin1(row.text_color));
     }
-    EXPECT_EQ(look_of(find<QWidget>("header")).fg_color, QStringLiteral("#161b2e"));
-    EXPECT_EQ(look_of(find<QWidget>("btn_scan")).hover_color, QStringLiteral("#145490"));
-    EXPECT_EQ(look_of(find<QWidget>("btn_bloatware")).hover_color, QStringLiteral("#432a6a"));
+    EXPECT_EQ(look_of(find<QWidget>("header")).fill, QStringLiteral("#161b2e"));
+    EXPECT_EQ(look_of(find<QWidget>("btn_scan")).hover, QStringLiteral("#145490"));
+    EXPECT_EQ(look_of(find<QWidget>("btn_bloatware")).hover, QStringLiteral("#432a6a"));
     EXPECT_EQ(look_of(find<QWidget>("btn_scan")).height, 50);
     EXPECT_EQ(look_of(find<QWidget>("btn_bloatware")).height, 42);
     EXPECT_EQ(app->windowTitle(), QStringLiteral("Quorvel Fonwick Tool v3.0"));
@@ -73,7 +94,7 @@ TEST_F(MainLayout, WidgetsCarryTheirTextsFontsAndColours) {
 TEST_F(MainLayout, GuideListsSixStepsWithAlignedDescriptions) {
     QStringList titles, descriptions;
     QList<int> description_x;
-    for (QLabel* label : app->guide_frame->findChildren<QLabel*>()) {
+    for (QLabel* label : find<QFrame>("guide_frame")->findChildren<QLabel*>()) {
         const QString role = label->property("guide_role").toString();
         if (role == QLatin1String("step_title")) {
             titles << label->text();
@@ -97,17 +118,17 @@ TEST_F(MainLayout, GuideListsSixStepsWithAlignedDescriptions) {
 }
 
 TEST_F(MainLayout, GuideShowsAndDevicePanelIsHiddenAtStart) {
-    EXPECT_TRUE(app->guide_frame->isVisible());
-    EXPECT_FALSE(app->device_frame->isVisible());
+    EXPECT_TRUE(find<QFrame>("guide_frame")->isVisible());
+    EXPECT_FALSE(find<QFrame>("device_frame")->isVisible());
     // The hidden panel's buttons exist and can be changed while hidden.
-    EXPECT_TRUE(app->btn_scan->isEnabled());
-    EXPECT_TRUE(app->btn_bloatware->isEnabled());
-    app->btn_scan->setEnabled(false);
-    EXPECT_FALSE(app->btn_scan->isEnabled());
+    EXPECT_TRUE(find<QPushButton>("btn_scan")->isEnabled());
+    EXPECT_TRUE(find<QPushButton>("btn_bloatware")->isEnabled());
+    find<QPushButton>("btn_scan")->setEnabled(false);
+    EXPECT_FALSE(find<QPushButton>("btn_scan")->isEnabled());
 }
 
 TEST_F(MainLayout, BadgeIsDrawnOnGreyAtStart) {
-    const QImage badge = app->lbl_badge->grab().toImage();
+    const QImage badge = find<QLabel>("lbl_badge")->grab().toImage();
     // Sample inside the fill, clear of the rounded corners and the text.
     EXPECT_EQ(badge.pixelColor(badge.width() / 2, 2).name(), QStringLiteral("#444444"));
 }
@@ -132,7 +153,7 @@ TEST_F(MainLayout, TallerWindowGrowsPanelAndLogRowsEqually) {
     EXPECT_GT(panel_row->height(), panel_before);
     // Title at the left edge, badge at the right edge.
     EXPECT_EQ(find<QWidget>("title")->x(), 20);
-    EXPECT_EQ(app->lbl_badge->geometry().right() + 1, app->width() - 20);
+    EXPECT_EQ(find<QLabel>("lbl_badge")->geometry().right() + 1, app->width() - 20);
 }
 
 TEST_F(MainLayout, Screenshot) {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <ostream>
 
-#include "shell/fonwick_tool_app.h"
+#include "gui/main_window.h"
 #include "support/fake_bridge.h"
 #include "support/fixtures.h"
 #include "support/qt_print.h"
@@ -54,26 +54,26 @@ inline QList<QStringList> job_commands(const FakeBridge& fake) {
 // Records the log at the moment a button becomes enabled again, to check what came first.
 class RestoreWatch : public QObject {
   public:
-    RestoreWatch(FonwickToolApp* app, QPushButton* button) : app_(app) {
+    RestoreWatch(FonwickToolApp* app, QPushButton* button) : m_app(app) {
         button->installEventFilter(this);
     }
-    bool restored() const { return restored_; }
-    const QStringList& log_at_restore() const { return log_at_restore_; }
+    bool restored() const { return m_restored; }
+    const QStringList& log_at_restore() const { return m_log_at_restore; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::EnabledChange && static_cast<QWidget*>(watched)->isEnabled() &&
-            !restored_) {
-            restored_ = true;
-            log_at_restore_ = log_lines(*app_);
+            !m_restored) {
+            m_restored = true;
+            m_log_at_restore = log_lines(*m_app);
         }
         return false;
     }
 
   private:
-    FonwickToolApp* app_;
-    bool restored_ = false;
-    QStringList log_at_restore_;
+    FonwickToolApp* m_app;
+    bool m_restored = false;
+    QStringList m_log_at_restore;
 };
 
 // Fresh folders, the fake bridge in the program's bin folder, and a main window made on demand.
@@ -81,24 +81,24 @@ class ScanJob : public FreshFolders {
   protected:
     void SetUp() override {
         FreshFolders::SetUp();
-        fake_.emplace(bin_dir());
+        m_fake.emplace(bin_dir());
     }
 
-    FakeBridge& fake() { return *fake_; }
+    FakeBridge& fake() { return *m_fake; }
 
-    // Presses `button` of a new main window, checks its busy look, and waits until the job's
-    // `last_line` is logged and the button is back with `idle_text`.
-    void run_job(QPushButton* FonwickToolApp::*button, const QString& idle_text,
-                 const QString& last_line,
-                 std::chrono::milliseconds limit = std::chrono::seconds(30)) {
-        app = make_app(offline_settings());
-        QPushButton* b = app->*button;
+    // Presses the button named `button` of a new main window (its bridge with `limits`), checks
+    // its busy look, and waits until the job's `last_line` is logged and the button is back with
+    // `idle_text`.
+    void run_job(const char* button, const QString& idle_text, const QString& last_line,
+                 bridge::Limits limits = {}) {
+        app = make_app(offline_settings(), limits);
+        QPushButton* b = find_widget<QPushButton>(*app, button);
         watch = std::make_unique<RestoreWatch>(app, b);
         b->click();
         EXPECT_FALSE(b->isEnabled());
         EXPECT_EQ(b->text(), QStringLiteral("  Scanning...  "));
-        ASSERT_TRUE(wait_until(
-            [&] { return b->isEnabled() && log_lines(*app).contains(last_line); }, limit));
+        ASSERT_TRUE(
+            wait_until([&] { return b->isEnabled() && log_lines(*app).contains(last_line); }));
         EXPECT_EQ(b->text(), idle_text);
     }
 
@@ -106,5 +106,5 @@ class ScanJob : public FreshFolders {
     std::unique_ptr<RestoreWatch> watch;
 
   private:
-    std::optional<FakeBridge> fake_;
+    std::optional<FakeBridge> m_fake;
 };

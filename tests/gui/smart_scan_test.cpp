@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device/adb_commands.h"
+#include "bridge/commands.h"
 #include "gui/scan_job_support.h"
 
 namespace {
@@ -19,21 +19,20 @@ FakeAnswer out(const char* text) {
 
 class SmartScan : public ScanJob {
   protected:
-    void run_scan(const QString& last_line,
-                  std::chrono::milliseconds limit = std::chrono::seconds(30)) {
-        run_job(&FonwickToolApp::btn_scan, IDLE, last_line, limit);
+    void run_scan(const QString& last_line, bridge::Limits limits = {}) {
+        run_job("btn_scan", IDLE, last_line, limits);
     }
 };
 
 TEST_F(SmartScan, RatesUserAppsLogsItsLinesAndRestoresTheButtonAfterTheOutcome) {
-    fake().answer(adb_cmd::LIST_USER_PACKAGES,
+    fake().answer(bridge::cmd::LIST_USER_PACKAGES,
                   out("package:com.x.cleaner\r\npackage:com.google.android.gms\n"
                       "package:com.quorvel.helper\npackage:com.blocked\n"
                       "WARNING: noise\npackage:com.plain\n"));
-    fake().answer(adb_cmd::QUERY_OVERLAY, out("com.x.cleaner\ncom.android.systemui\n\n"));
-    fake().answer(adb_cmd::QUERY_BOOT_RECEIVERS,
+    fake().answer(bridge::cmd::QUERY_OVERLAY, out("com.x.cleaner\ncom.android.systemui\n\n"));
+    fake().answer(bridge::cmd::QUERY_BOOT_RECEIVERS,
                   out("com.x.cleaner/.Boot\ncom.blocked/.Boot\ncom.blocked/.Other\n"));
-    fake().answer(adb_cmd::QUERY_DEVICE_POLICY,
+    fake().answer(bridge::cmd::QUERY_DEVICE_POLICY,
                   out("Admins:\n  admin=ComponentInfo{com.quorvel.helper/.Admin}\n"));
     // The boot receiver of com.blocked was blocked before, so it weighs nothing.
     write_file(
@@ -47,15 +46,16 @@ TEST_F(SmartScan, RatesUserAppsLogsItsLinesAndRestoresTheButtonAfterTheOutcome) 
         QString(), START, QStringLiteral("Found 3 apps. Checking permissions..."),
         QStringLiteral("Overlay: 2  |  Auto-start: 2  |  Device Admin: 1"), done};
     EXPECT_EQ(job_lines(*app, START, expected), expected);
-    EXPECT_EQ(job_commands(fake()),
-              (QList<QStringList>{adb_cmd::LIST_USER_PACKAGES, adb_cmd::QUERY_OVERLAY,
-                                  adb_cmd::QUERY_BOOT_RECEIVERS, adb_cmd::QUERY_DEVICE_POLICY}));
+    EXPECT_EQ(
+        job_commands(fake()),
+        (QList<QStringList>{bridge::cmd::LIST_USER_PACKAGES, bridge::cmd::QUERY_OVERLAY,
+                            bridge::cmd::QUERY_BOOT_RECEIVERS, bridge::cmd::QUERY_DEVICE_POLICY}));
     ASSERT_TRUE(watch->restored());
     EXPECT_TRUE(watch->log_at_restore().contains(done));
 }
 
 TEST_F(SmartScan, PhoneWithOnlyWhitelistedAppsRunsNoQuery) {
-    fake().answer(adb_cmd::LIST_USER_PACKAGES,
+    fake().answer(bridge::cmd::LIST_USER_PACKAGES,
                   out("package:com.google.android.gms\npackage:com.google.android.gsf\n"
                       "package:com.quorvel.adpush\n"));
     const QString none = QStringLiteral("No 3rd-party apps found.");
@@ -63,27 +63,27 @@ TEST_F(SmartScan, PhoneWithOnlyWhitelistedAppsRunsNoQuery) {
 
     const QStringList expected{QString(), START, none};
     EXPECT_EQ(job_lines(*app, START, expected), expected);
-    EXPECT_EQ(job_commands(fake()), (QList<QStringList>{adb_cmd::LIST_USER_PACKAGES}));
+    EXPECT_EQ(job_commands(fake()), (QList<QStringList>{bridge::cmd::LIST_USER_PACKAGES}));
     EXPECT_TRUE(watch->log_at_restore().contains(none));
 }
 
 TEST_F(SmartScan, ListingWithoutPackageLinesEndsAsAnEmptyPhone) {
-    fake().answer(adb_cmd::LIST_USER_PACKAGES,
+    fake().answer(bridge::cmd::LIST_USER_PACKAGES,
                   FakeAnswer{{}, "error: no devices/emulators found\n", 1, 0});
     run_scan(QStringLiteral("No 3rd-party apps found."));
     EXPECT_EQ(job_commands(fake()).size(), 1);
 }
 
 TEST_F(SmartScan, FailedQueriesCountZeroAndTheScanCompletes) {
-    fake().answer(adb_cmd::LIST_USER_PACKAGES, out("package:com.a\npackage:com.b\n"));
-    // Past the 10-second limit of a query: the run is stopped and its finding is empty.
-    fake().answer(adb_cmd::QUERY_OVERLAY, FakeAnswer{"com.a\n", {}, 0, 15000});
-    fake().answer(adb_cmd::QUERY_BOOT_RECEIVERS, out("com.a/.Boot\n"));
+    fake().answer(bridge::cmd::LIST_USER_PACKAGES, out("package:com.a\npackage:com.b\n"));
+    // Past the query limit: the run is stopped and its finding is empty.
+    fake().answer(bridge::cmd::QUERY_OVERLAY, FakeAnswer{"com.a\n", {}, 0, 60000});
+    fake().answer(bridge::cmd::QUERY_BOOT_RECEIVERS, out("com.a/.Boot\n"));
     // Not valid in the code page: the run fails on decoding.
-    fake().answer(adb_cmd::QUERY_DEVICE_POLICY, out("ComponentInfo{com.a/.X}\xff\xfe\n"));
+    fake().answer(bridge::cmd::QUERY_DEVICE_POLICY, out("ComponentInfo{com.a/.X}\xff\xfe\n"));
 
     const QString done = QStringLiteral("Analysis done: 0 HIGH RISK, 1 SUSPICIOUS detected.");
-    run_scan(done, std::chrono::seconds(90));
+    run_scan(done, {.query = std::chrono::milliseconds(500)});
     const QStringList expected{
         QString(), START, QStringLiteral("Found 2 apps. Checking permissions..."),
         QStringLiteral("Overlay: 0  |  Auto-start: 1  |  Device Admin: 0"), done};
@@ -94,13 +94,14 @@ TEST_F(SmartScan, ListingThatCannotRunRestoresTheButtonThenReportsTheError) {
     QFile::remove(fake().program());
     const QString error_start = QStringLiteral("[ERROR] Could not list the installed apps: ");
     app = make_app(offline_settings());
-    RestoreWatch restore(app, app->btn_scan);
-    app->btn_scan->click();
+    QPushButton* button = find_widget<QPushButton>(*app, "btn_scan");
+    RestoreWatch restore(app, button);
+    button->click();
     const QString error_line = wait_for_line_starting(*app, error_start);
     ASSERT_FALSE(error_line.isEmpty());
     EXPECT_GT(error_line.size(), error_start.size());
-    EXPECT_TRUE(app->btn_scan->isEnabled());
-    EXPECT_EQ(app->btn_scan->text(), IDLE);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(button->text(), IDLE);
     ASSERT_TRUE(restore.restored());
     EXPECT_FALSE(restore.log_at_restore().contains(error_line));
 }

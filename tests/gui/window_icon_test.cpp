@@ -4,12 +4,30 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/fonwick_tool_app.h"
+#include "gui/main_window.h"
 #include "support/fixtures.h"
 
 namespace {
 
 enum class Logo { Missing, NotAnImage, Folder, Valid };
+
+const char* name_of(Logo logo) {
+    switch (logo) {
+        case Logo::Missing:
+            return "Missing";
+        case Logo::NotAnImage:
+            return "NotAnImage";
+        case Logo::Folder:
+            return "Folder";
+        case Logo::Valid:
+            break;
+    }
+    return "Valid";
+}
+
+void PrintTo(Logo logo, std::ostream* os) {
+    *os << name_of(logo);
+}
 
 class WindowIcon : public FreshFolders, public ::testing::WithParamInterface<Logo> {};
 
@@ -34,7 +52,6 @@ TEST_P(WindowIcon, UsesLogoOnlyWhenItDecodes) {
     FonwickToolApp* app = make_app(offline_settings());
     drain_events();
     const bool valid = GetParam() == Logo::Valid;
-    EXPECT_EQ(!app->_logo_icon.isNull(), valid);
     EXPECT_EQ(!app->windowIcon().isNull() &&
                   app->windowIcon().pixmap(32).toImage().pixelColor(16, 16) == QColor(Qt::red),
               valid);
@@ -44,6 +61,7 @@ TEST_P(WindowIcon, UsesLogoOnlyWhenItDecodes) {
 
 INSTANTIATE_TEST_SUITE_P(LogoCases, WindowIcon,
                          ::testing::Values(Logo::Missing, Logo::NotAnImage, Logo::Folder,
-                                           Logo::Valid));
+                                           Logo::Valid),
+                         [](const auto& info) { return std::string(name_of(info.param)); });
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include <stdexcept>
 
-#include "device/adb_run.h"
+#include "bridge/bridge.h"
 
 namespace {
 
@@ -32,46 +32,46 @@ FakeAnswer devices_listing(const QList<QPair<QString, QString>>& phones) {
     return {out, {}, 0, 0};
 }
 
-FakeBridge::FakeBridge(const QString& bin_dir) : dir_(bin_dir) {
-    if (!QDir().mkpath(dir_)) throw std::runtime_error("cannot create the bin folder");
-    program_ = adb_path(QFileInfo(dir_).absolutePath());
-    QFile::remove(program_);
-    if (!QFile::copy(QStringLiteral(FONWICK_FAKE_ADB), program_))
+FakeBridge::FakeBridge(const QString& bin_dir) : m_dir(bin_dir) {
+    if (!QDir().mkpath(m_dir)) throw std::runtime_error("cannot create the bin folder");
+    m_program = bridge::Bridge::in_app_dir(QFileInfo(m_dir).absolutePath()).program();
+    QFile::remove(m_program);
+    if (!QFile::copy(QStringLiteral(FONWICK_FAKE_ADB), m_program))
         throw std::runtime_error("cannot copy the fake bridge");
-    QFile(program_).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                   QFileDevice::ExeOwner);
+    QFile(m_program).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ExeOwner);
     write_scenario();
 }
 
 void FakeBridge::answer(const QStringList& args, const FakeAnswer& answer) {
-    for (auto& entry : answers_) {
+    for (auto& entry : m_answers) {
         if (entry.first == args) {
             entry.second = answer;
             write_scenario();
             return;
         }
     }
-    answers_.append({args, answer});
+    m_answers.append({args, answer});
     write_scenario();
 }
 
 void FakeBridge::fallback(const FakeAnswer& answer) {
-    has_fallback_ = true;
-    fallback_ = answer;
+    m_has_fallback = true;
+    m_fallback = answer;
     write_scenario();
 }
 
 void FakeBridge::write_scenario() const {
     QJsonArray answers;
-    for (const auto& [args, answer] : answers_) {
+    for (const auto& [args, answer] : m_answers) {
         QJsonObject o = to_json(answer);
         o.insert(QStringLiteral("args"), QJsonArray::fromStringList(args));
         answers.append(o);
     }
     QJsonObject scenario;
     scenario.insert(QStringLiteral("answers"), answers);
-    if (has_fallback_) scenario.insert(QStringLiteral("fallback"), to_json(fallback_));
-    QSaveFile file(QDir(dir_).filePath(QStringLiteral("fake_adb.json")));
+    if (m_has_fallback) scenario.insert(QStringLiteral("fallback"), to_json(m_fallback));
+    QSaveFile file(QDir(m_dir).filePath(QStringLiteral("fake_adb.json")));
     if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the scenario");
     file.write(QJsonDocument(scenario).toJson(QJsonDocument::Compact));
     if (!file.commit()) throw std::runtime_error("cannot write the scenario");
@@ -79,7 +79,7 @@ void FakeBridge::write_scenario() const {
 
 QList<QStringList> FakeBridge::journal() const {
     QList<QStringList> lists;
-    QFile file(QDir(dir_).filePath(QStringLiteral("fake_adb.journal")));
+    QFile file(QDir(m_dir).filePath(QStringLiteral("fake_adb.journal")));
     if (!file.open(QIODevice::ReadOnly)) return lists;
     for (const QByteArray& line : file.readAll().split('\n')) {
         if (line.isEmpty()) continue;
@@ -98,7 +98,7 @@ int FakeBridge::count(const QStringList& args) const {
 
 QList<qint64> FakeBridge::pids() const {
     QList<qint64> ids;
-    QFile file(QDir(dir_).filePath(QStringLiteral("fake_adb.pids")));
+    QFile file(QDir(m_dir).filePath(QStringLiteral("fake_adb.pids")));
     if (!file.open(QIODevice::ReadOnly)) return ids;
     for (const QByteArray& line : file.readAll().split('\n'))
         if (!line.isEmpty()) ids << line.toLongLong();
@@ -106,7 +106,7 @@ QList<qint64> FakeBridge::pids() const {
 }
 
 QByteArray FakeBridge::digest() const {
-    QFile file(program_);
+    QFile file(m_program);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
 }

@@ -36,16 +36,16 @@ class FakeBridge {
     // The process id of every run so far, in order.
     QList<qint64> pids() const;
 
-    QString program() const { return program_; }
+    QString program() const { return m_program; }
     // SHA-256 of the fake program, lower-case hex, for the settings' bridge digests.
     QByteArray digest() const;
 
   private:
     void write_scenario() const;
 
-    QString dir_;
-    QString program_;
-    QList<QPair<QStringList, FakeAnswer>> answers_;
-    bool has_fallback_ = false;
-    FakeAnswer fallback_;
+    QString m_dir;
+    QString m_program;
+    QList<QPair<QStringList, FakeAnswer>> m_answers;
+    bool m_has_fallback = false;
+    FakeAnswer m_fallback;
 };

@@ -1,7 +1,9 @@
-// Per-test folders and helpers for tests that build a main window.
+// Per-test folders, waiting helpers, and helpers for tests that build a main window (those are
+// built into test_support_gui).
 #pragma once
 
 #include <QDir>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -11,7 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/settings.h"
+#include "bridge/bridge.h"
+#include "platform/settings.h"
 #include "support/qt_print.h"
 
 class FonwickToolApp;
@@ -23,23 +26,29 @@ class FreshFolders : public ::testing::Test {
   protected:
     void SetUp() override;
 
-    QString program_dir() const { return program_dir_; }
-    QString bin_dir() const { return QDir(program_dir_).filePath(QStringLiteral("bin")); }
-    QString config_dir() const { return config_dir_; }
-    QString root() const { return root_.path(); }
+    QString program_dir() const { return m_program_dir; }
+    QString bin_dir() const { return QDir(m_program_dir).filePath(QStringLiteral("bin")); }
+    QString config_dir() const { return m_config_dir; }
+    QString root() const { return m_root.path(); }
 
     // Settings pointing nowhere: an unreachable download folder and no digests.
     static Settings offline_settings();
 
   private:
-    QTemporaryDir root_;
-    QString program_dir_;
-    QString config_dir_;
+    QTemporaryDir m_root;
+    QString m_program_dir;
+    QString m_config_dir;
 };
 
 // Builds and shows a main window. It is never destroyed (the process ends after the test), so a
 // detached worker of the window never meets freed memory.
-FonwickToolApp* make_app(const Settings& settings);
+FonwickToolApp* make_app(const Settings& settings, bridge::Limits limits = {});
+
+// The widget of type W named `name` under `root`; null when there is none.
+template <typename W>
+W* find_widget(const QObject& root, const QString& name) {
+    return root.findChild<W*>(name);
+}
 
 // Runs the event loop until `done` holds or `limit` passes; returns whether it holds.
 bool wait_until(const std::function<bool()>& done,
@@ -48,7 +57,8 @@ bool wait_until(const std::function<bool()>& done,
 // Lets the event loop run the hand-offs already queued.
 void drain_events();
 
-// The log's lines (the text split at "\n", without the empty piece after the last newline).
+// The log's lines (the text of the box named "log_textbox" split at "\n", without the empty
+// piece after the last newline).
 QStringList log_lines(const FonwickToolApp& app);
 
 // Writes a picture of `widget` to the build folder's screenshots/<name>.png; returns its path.

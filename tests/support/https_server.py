@@ -2,17 +2,14 @@
 
 Serves the routes in <dir>/routes.json, read anew for every request, so a test may change them
 while the server runs:
-  {
-    "/bin/adb" : {
-        "status" : 200,
-            "body" : base64, "mode" : "normal" | "slow" | "cut", "location" : "https://..."
-    }
-}
-"slow" sends half the body and then nothing more;
-"cut" announces the whole length,
-    sends half and closes.A path without a route answers 404. Every request is appended to<dir> /
-        requests.jsonl with its path and headers.Prints "PORT <n>" once listening;
-ends when its standard input closes.
+
+    {"/bin/adb": {"status": 200, "body": base64, "mode": "normal" | "slow" | "cut",
+                  "location": "https://..."}}
+
+"slow" sends half the body and then nothing more; "cut" announces the whole length, sends half
+and closes. A path without a route answers 404. Every request is appended to
+<dir>/requests.jsonl with its path and headers. Prints "PORT <n>" once listening; ends when its
+standard input closes.
 """
 import argparse
 import base64

@@ -1,12 +1,17 @@
 // Test entry: an offscreen toolkit for the whole process, then the tests; the process ends at once
 // afterwards so that detached workers of a test's main window cannot outlive what they use.
-#include <QApplication>
 #include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
-#include "shell/startup.h"
-#include "shell/theme.h"
+#if FONWICK_TEST_GUI
+#include <QApplication>
+
+#include "gui/theme.h"
+#endif
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -17,5 +22,8 @@ int main(int argc, char** argv) {
 #else
     new QCoreApplication(argc, argv);
 #endif
-    end_process(RUN_ALL_TESTS());
+    const int status = RUN_ALL_TESTS();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }

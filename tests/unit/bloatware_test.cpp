@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "scan/bloatware.h"
+#include "apps/bloatware.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "actions/blocked_list.h"
+#include "apps/blocked_list.h"
 #include "platform/platform.h"
 #include "support/fixtures.h"
 

@@ -2,24 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include "scan/package_tables.h"
+#include "apps/package_tables.h"
+#include "support/case_names.h"
 
 namespace {
 
 TEST(PackageTables, BloatwareRowsKeepTheirOrderAndKeysAreUnique) {
     ASSERT_EQ(KNOWN_BLOATWARE.size(), 45u);
-    EXPECT_EQ(KNOWN_BLOATWARE.front().package,
-              QLatin1StringView("com.samsung.android.bixby.agent"));
-    EXPECT_EQ(KNOWN_BLOATWARE.front().label, QLatin1StringView("Samsung Bixby (voice assistant)"));
-    EXPECT_EQ(KNOWN_BLOATWARE[35].package, QLatin1StringView("com.globe.globeone"));
-    EXPECT_EQ(KNOWN_BLOATWARE[36].package, QLatin1StringView("ph.com.globe.globeone"));
-    EXPECT_EQ(KNOWN_BLOATWARE[35].label, QLatin1StringView("GlobeOne"));
-    EXPECT_EQ(KNOWN_BLOATWARE[36].label, QLatin1StringView("GlobeOne"));
-    EXPECT_EQ(KNOWN_BLOATWARE.back().package, QLatin1StringView("com.google.android.youtube"));
-    EXPECT_EQ(KNOWN_BLOATWARE.back().label, QLatin1StringView("YouTube (pre-installed)"));
+    EXPECT_EQ(KNOWN_BLOATWARE.front().package, QStringView(u"com.samsung.android.bixby.agent"));
+    EXPECT_EQ(KNOWN_BLOATWARE.front().label, QStringView(u"Samsung Bixby (voice assistant)"));
+    EXPECT_EQ(KNOWN_BLOATWARE[35].package, QStringView(u"com.globe.globeone"));
+    EXPECT_EQ(KNOWN_BLOATWARE[36].package, QStringView(u"ph.com.globe.globeone"));
+    EXPECT_EQ(KNOWN_BLOATWARE[35].label, QStringView(u"GlobeOne"));
+    EXPECT_EQ(KNOWN_BLOATWARE[36].label, QStringView(u"GlobeOne"));
+    EXPECT_EQ(KNOWN_BLOATWARE.back().package, QStringView(u"com.google.android.youtube"));
+    EXPECT_EQ(KNOWN_BLOATWARE.back().label, QStringView(u"YouTube (pre-installed)"));
 
     QSet<QString> keys;
-    for (const KnownBloatware& row : KNOWN_BLOATWARE) keys.insert(QString(row.package));
+    for (const KnownBloatware& row : KNOWN_BLOATWARE) keys.insert(row.package.toString());
     EXPECT_EQ(keys.size(), 45);
 }
 
@@ -37,6 +37,10 @@ struct AdwareCase {
     const char* package;
     bool matches;
 };
+
+void PrintTo(const AdwareCase& c, std::ostream* os) {
+    *os << '"' << c.package << '"';
+}
 
 class AdwarePattern : public ::testing::TestWithParam<AdwareCase> {};
 
@@ -57,12 +61,17 @@ INSTANTIATE_TEST_SUITE_P(
         AdwareCase{"com.x.clean", false}, AdwareCase{"com.x.SYSTEM.Optimizer", true},
         AdwareCase{"popup", true}, AdwareCase{"com.caf\u00e9.cleaner", true},
         // lower-casing KELVIN SIGN gives "k"
-        AdwareCase{"com.thin\u212askysoft", true}));
+        AdwareCase{"com.thin\u212askysoft", true}),
+    [](const auto& info) { return case_name(info.param.package); });
 
 struct WhitelistCase {
     const char* package;
     bool whitelisted;
 };
+
+void PrintTo(const WhitelistCase& c, std::ostream* os) {
+    *os << '"' << c.package << '"';
+}
 
 class Whitelist : public ::testing::TestWithParam<WhitelistCase> {};
 
@@ -78,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Whitelist,
                                            WhitelistCase{"com.quorvel.cleaner", true},
                                            WhitelistCase{"com.quorvel", false},
                                            WhitelistCase{"com.Quorvel.app", false},
-                                           WhitelistCase{"org.com.quorvel.app", false}));
+                                           WhitelistCase{"org.com.quorvel.app", false}),
+                         [](const auto& info) { return case_name(info.param.package); });
 
 }  // namespace

@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include "device/provisioning.h"
+#include "bridge/provisioning.h"
 #include "support/fixtures.h"
 #include "support/https_server.h"
 
 namespace {
+
+using bridge::bridge_file_present;
+using bridge::fetch_bridge_files;
+using bridge::sha256_hex;
 
 // The three files of the Windows bridge, so the order and the stop at a failure show on any system.
 const QStringList FILES{"adb.exe", "AdbWinApi.dll", "AdbWinUsbApi.dll"};

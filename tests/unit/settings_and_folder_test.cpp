@@ -1,8 +1,8 @@
 // The program folder's fallback rule and the built-in digest list.
 #include <gtest/gtest.h>
 
-#include "shell/app_dir.h"
-#include "shell/settings.h"
+#include "platform/app_dir.h"
+#include "platform/settings.h"
 
 namespace {
 

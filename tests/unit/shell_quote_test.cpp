@@ -1,10 +1,11 @@
 // Names that go after "shell" reach the phone's shell as one word, never expanded.
 #include <gtest/gtest.h>
 
-#include "device/adb_commands.h"
-#include "device/shell_quote.h"
+#include "bridge/shell_quote.h"
 
 namespace {
+
+using bridge::shell_quote;
 
 TEST(ShellQuote, SafeNamesStayUnchanged) {
     for (const char* name : {"com.example.app", "com.example/.Receiver", "a_b-c+d@e%f,g=h:i",
@@ -29,13 +30,6 @@ TEST(ShellQuote, OtherNamesAreQuotedForAPosixShell) {
         {QString(), QStringLiteral("''")},
     };
     for (const auto& c : cases) EXPECT_EQ(shell_quote(c.name), c.want) << c.name.toStdString();
-}
-
-TEST(ShellQuote, CommandsWithNamesQuoteOnlyTheName) {
-    EXPECT_EQ(adb_cmd::disable_component(QStringLiteral("com.x/.A$B")),
-              (QStringList{"shell", "pm", "disable-user", "--user", "0", "'com.x/.A$B'"}));
-    EXPECT_EQ(adb_cmd::uninstall(QStringLiteral("com.x")),
-              (QStringList{"shell", "pm", "uninstall", "-k", "--user", "0", "com.x"}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "scan/smart_scan.h"
+#include "apps/smart_scan.h"
 
 namespace {
 
@@ -15,52 +15,18 @@ TEST(PackagesToRate, SortsByCharacterCodeAndDropsWhitelisted) {
     EXPECT_TRUE(packages_to_rate({"com.google.android.gms", "com.quorvel.x"}).isEmpty());
 }
 
-struct QueryCase {
-    const char* name;
-    QueryParser parse;
-    const char* std_out;
-    Names expected;
-};
-
-class QueryParsing : public ::testing::TestWithParam<QueryCase> {};
-
-TEST_P(QueryParsing, AddsNamesByTheLineRule) {
-    Names found;
-    GetParam().parse(QString::fromLatin1(GetParam().std_out), found);
-    EXPECT_EQ(found, GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, QueryParsing,
-    ::testing::Values(
-        QueryCase{"OverlayTakesWholeLinesSkipsBlanks",
-                  parse_overlay_query,
-                  "com.a\n\n   \n  com.b x  \ncom.a\n",
-                  {"com.a", "com.b x"}},
-        QueryCase{"BootTakesTextBeforeFirstSlash",
-                  parse_boot_query,
-                  "  com.a/.Boot  \ncom.a/.Other\nno slash here\ncom.b/x/y\n",
-                  {"com.a", "com.b"}},
-        QueryCase{"BootNothingWithoutSlash", parse_boot_query, "Receiver Resolver Table:\n", {}},
-        QueryCase{"AdminTakesPackageOfComponent",
-                  parse_admin_query,
-                  "  admin=ComponentInfo{com.a/com.a.Admin}\n"
-                  "ComponentInfo{ com.b }\nComponentInfo{com.c/x} ComponentInfo{com.d/y}\n",
-                  {"com.a", "com.b", "com.c"}},
-        QueryCase{"AdminEmptyComponentGivesNothing",
-                  parse_admin_query,
-                  "ComponentInfo{}\nComponentInfo{/x}\nno component\n",
-                  {}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 struct RatingCase {
     const char* name;
-    const char* package;
-    bool admin, overlay, boot, blocked;
-    int score;
-    RiskLevel risk;
-    QStringList reasons;
+    const char* package = "com.x";
+    bool admin = false, overlay = false, boot = false, blocked = false;
+    int score = 0;
+    RiskLevel risk = RiskLevel::SAFE;
+    QStringList reasons{};
 };
+
+void PrintTo(const RatingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Rating : public ::testing::TestWithParam<RatingCase> {};
 
@@ -85,73 +51,46 @@ TEST_P(Rating, WeighsFindingsInRuleOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Rating,
     ::testing::Values(
-        RatingCase{"Everything",
-                   "com.x.cleaner",
-                   true,
-                   true,
-                   true,
-                   false,
-                   14,
-                   RiskLevel::HIGH,
-                   {"Has Device Administrator access", "Can show popup/overlay ads",
-                    "Auto-starts on boot", "Matches known adware pattern"}},
-        RatingCase{"AdminAlone",
-                   "com.x",
-                   true,
-                   false,
-                   false,
-                   false,
-                   5,
-                   RiskLevel::HIGH,
-                   {"Has Device Administrator access"}},
-        RatingCase{"OverlayAlone",
-                   "com.x",
-                   false,
-                   true,
-                   false,
-                   false,
-                   4,
-                   RiskLevel::HIGH,
-                   {"Can show popup/overlay ads"}},
-        RatingCase{"BootAlone",
-                   "com.x",
-                   false,
-                   false,
-                   true,
-                   false,
-                   2,
-                   RiskLevel::SUSPICIOUS,
-                   {"Auto-starts on boot"}},
-        RatingCase{"NameAlone",
-                   "com.x.booster",
-                   false,
-                   false,
-                   false,
-                   false,
-                   3,
-                   RiskLevel::SUSPICIOUS,
-                   {"Matches known adware pattern"}},
-        RatingCase{"BootAndName",
-                   "com.x.booster",
-                   false,
-                   false,
-                   true,
-                   false,
-                   5,
-                   RiskLevel::HIGH,
-                   {"Auto-starts on boot", "Matches known adware pattern"}},
-        RatingCase{"BlockedBootReceiver",
-                   "com.x",
-                   false,
-                   false,
-                   true,
-                   true,
-                   0,
-                   RiskLevel::SAFE,
-                   {QString::fromUtf8("Auto-start previously disabled \u2713")}},
-        RatingCase{
-            "BlockedButNoReceiver", "com.x", false, false, false, true, 0, RiskLevel::SAFE, {}},
-        RatingCase{"Nothing", "com.x", false, false, false, false, 0, RiskLevel::SAFE, {}}),
+        RatingCase{.name = "Everything",
+                   .package = "com.x.cleaner",
+                   .admin = true,
+                   .overlay = true,
+                   .boot = true,
+                   .score = 14,
+                   .risk = RiskLevel::HIGH,
+                   .reasons = {"Has Device Administrator access", "Can show popup/overlay ads",
+                               "Auto-starts on boot", "Matches known adware pattern"}},
+        RatingCase{.name = "AdminAlone",
+                   .admin = true,
+                   .score = 5,
+                   .risk = RiskLevel::HIGH,
+                   .reasons = {"Has Device Administrator access"}},
+        RatingCase{.name = "OverlayAlone",
+                   .overlay = true,
+                   .score = 4,
+                   .risk = RiskLevel::HIGH,
+                   .reasons = {"Can show popup/overlay ads"}},
+        RatingCase{.name = "BootAlone",
+                   .boot = true,
+                   .score = 2,
+                   .risk = RiskLevel::SUSPICIOUS,
+                   .reasons = {"Auto-starts on boot"}},
+        RatingCase{.name = "NameAlone",
+                   .package = "com.x.booster",
+                   .score = 3,
+                   .risk = RiskLevel::SUSPICIOUS,
+                   .reasons = {"Matches known adware pattern"}},
+        RatingCase{.name = "BootAndName",
+                   .package = "com.x.booster",
+                   .boot = true,
+                   .score = 5,
+                   .risk = RiskLevel::HIGH,
+                   .reasons = {"Auto-starts on boot", "Matches known adware pattern"}},
+        RatingCase{.name = "BlockedBootReceiver",
+                   .boot = true,
+                   .blocked = true,
+                   .reasons = {QString::fromUtf8("Auto-start previously disabled \u2713")}},
+        RatingCase{.name = "BlockedButNoReceiver", .blocked = true}, RatingCase{.name = "Nothing"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RiskLevel, BoundsCountEqualityAndTexts) {

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <thread>
 
-#include "shell/app_dir.h"
-#include "shell/fonwick_tool_app.h"
-#include "shell/settings.h"
-#include "shell/startup.h"
-#include "shell/worker.h"
+#include "gui/main_window.h"
+#include "gui/startup.h"
+#include "platform/app_dir.h"
+#include "platform/settings.h"
+#include "platform/worker.h"
 
 int main(int argc, char** argv) {
     const char* mode = argc > 1 ? argv[1] : "";

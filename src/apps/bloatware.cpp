@@ -1,0 +1,43 @@
+#include "apps/bloatware.h"
+
+#include "apps/package_tables.h"
+#include "bridge/parsers.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QString SYSTEM_LISTING_FAILED = u"[ERROR] Could not list the pre-installed apps: "_s;
+const QString NO_BLOATWARE = u"No known bloatware found on this device."_s;
+const QString BLOATWARE_FOUND = u"Found %1 pre-installed bloatware apps."_s;
+}  // namespace
+
+QList<BloatwareEntry> find_bloatware(const QSet<QString>& system_pkgs) {
+    QList<BloatwareEntry> found;
+    for (const KnownBloatware& row : KNOWN_BLOATWARE) {
+        const QString package = row.package.toString();
+        if (system_pkgs.contains(package)) found.append({package, row.label.toString()});
+    }
+    return found;
+}
+
+QList<BloatwareEntry> find_bloatware_on_phone(const bridge::Bridge& bridge, const LogSink& log,
+                                              const std::function<void()>& restore_button) {
+    QString listing;
+    try {
+        listing = bridge.list_packages(bridge::PackageFilter::system).out;
+    } catch (const bridge::RunError& e) {
+        restore_button();
+        log(SYSTEM_LISTING_FAILED + QString::fromUtf8(e.what()));
+        return {};
+    }
+    const QStringList names = bridge::parse_package_listing(listing);
+    const QList<BloatwareEntry> found = find_bloatware(QSet<QString>(names.begin(), names.end()));
+    // The button comes back first, before the outcome line and the list window.
+    restore_button();
+    if (found.isEmpty()) {
+        log(NO_BLOATWARE);
+    } else {
+        log(BLOATWARE_FOUND.arg(found.size()));
+    }
+    return found;
+}

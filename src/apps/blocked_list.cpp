@@ -1,0 +1,147 @@
+#include "apps/blocked_list.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <algorithm>
+#include <mutex>
+
+#include "platform/platform.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString BLOCKED_LIST_FILE = u"disabled_autostart.json"_s;
+constexpr const char* NO_DATA_DIR =
+    "the per-user data folder cannot be formed: its environment variable is not set";
+
+std::mutex list_lock;
+
+void append_escaped(QByteArray& out, const QString& name) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out += '"';
+    for (QChar ch : name) {
+        const char16_t c = ch.unicode();
+        switch (c) {
+            case u'"':
+                out += "\\\"";
+                break;
+            case u'\\':
+                out += "\\\\";
+                break;
+            case u'\b':
+                out += "\\b";
+                break;
+            case u'\f':
+                out += "\\f";
+                break;
+            case u'\n':
+                out += "\\n";
+                break;
+            case u'\r':
+                out += "\\r";
+                break;
+            case u'\t':
+                out += "\\t";
+                break;
+            default:
+                if (c >= 0x20 && c < 0x7f) {
+                    out += static_cast<char>(c);
+                } else {
+                    // UTF-16 code units, so a character above U+FFFF becomes its two halves.
+                    out += "\\u";
+                    for (int shift = 12; shift >= 0; shift -= 4) out += hex[(c >> shift) & 0xf];
+                }
+        }
+    }
+    out += '"';
+}
+
+QString path_in(const QString& data_dir) {
+    return QDir(data_dir).filePath(BLOCKED_LIST_FILE);
+}
+
+}  // namespace
+
+QByteArray encode_blocked_list(const QSet<QString>& names) {
+    QStringList sorted(names.begin(), names.end());
+    std::sort(sorted.begin(), sorted.end());
+    QByteArray out = "[";
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        if (i > 0) out += ", ";
+        append_escaped(out, sorted[i]);
+    }
+    out += ']';
+    return out;
+}
+
+std::optional<QSet<QString>> decode_blocked_list(const QByteArray& bytes) {
+    const std::optional<QString> text = platform::decode_default_code_page(bytes);
+    if (!text) return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError) return std::nullopt;
+    QSet<QString> names;
+    for (const QJsonValue& value : doc.array()) {
+        if (value.isString()) names.insert(value.toString());
+    }
+    return names;
+}
+
+StoredList read_stored_list(const QString& path) {
+    StoredList stored;
+    if (!QFileInfo::exists(path)) return stored;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        stored.state = StoredList::State::unreadable;
+        stored.error = file.errorString();
+        return stored;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        stored.state = StoredList::State::unreadable;
+        stored.error = file.errorString();
+        return stored;
+    }
+    std::optional<QSet<QString>> names = decode_blocked_list(bytes);
+    stored.state = names ? StoredList::State::valid : StoredList::State::invalid;
+    if (names) stored.names = std::move(*names);
+    return stored;
+}
+
+QSet<QString> names_to_save(const StoredList& stored, const QString& pkg) {
+    if (stored.state == StoredList::State::unreadable) {
+        throw BlockedListError("the blocked list exists but cannot be read: " +
+                               stored.error.toStdString());
+    }
+    QSet<QString> names = stored.state == StoredList::State::valid ? stored.names : QSet<QString>{};
+    names.insert(pkg);
+    return names;
+}
+
+QSet<QString> load_blocked_list(const std::optional<QString>& data_dir) {
+    if (!data_dir) return {};
+    const std::lock_guard guard(list_lock);
+    return read_stored_list(path_in(*data_dir)).names;
+}
+
+void save_blocked_list(const std::optional<QString>& data_dir, const QString& pkg) {
+    if (!data_dir) throw BlockedListError(NO_DATA_DIR);
+    const std::lock_guard guard(list_lock);
+    if (!QDir().mkpath(*data_dir)) {
+        throw BlockedListError("cannot create the folder " + data_dir->toStdString());
+    }
+    const QString path = path_in(*data_dir);
+    const QByteArray bytes = encode_blocked_list(names_to_save(read_stored_list(path), pkg));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        throw BlockedListError("cannot write " + path.toStdString() + ": " +
+                               file.errorString().toStdString());
+    }
+}

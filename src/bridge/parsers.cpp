@@ -1,0 +1,81 @@
+#include "bridge/parsers.h"
+
+#include <QRegularExpression>
+#include <QStringTokenizer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace bridge {
+
+namespace {
+
+// Calls `take` with each line of `text`, trimmed at both ends.
+template <typename F>
+void for_each_trimmed_line(const QString& text, F&& take) {
+    for (QStringView line : qTokenize(text, u'\n')) take(line.trimmed());
+}
+
+// A query output of many thousand lines would otherwise rehash its set again and again.
+void reserve_for_lines(const QString& text, QSet<QString>& into) {
+    into.reserve(into.size() + text.count(u'\n') + 1);
+}
+
+}  // namespace
+
+ListingFlags parse_device_listing(const QString& out) {
+    ListingFlags flags;
+    for (QStringView line : qTokenize(out, u'\n')) {
+        // "R58M12ABCDE\tdevice": serial, a tab, the state.
+        if (line.contains(u"\tdevice"_s)) flags.connected = true;
+        if (line.contains(u"\tunauthorized"_s)) flags.unauthorized = true;
+    }
+    return flags;
+}
+
+QString parse_property_value(const QString& out) {
+    return out.trimmed();
+}
+
+QStringList parse_package_listing(const QString& out) {
+    static constexpr QLatin1StringView prefix = "package:"_L1;
+    QStringList names;
+    for (QStringView line : qTokenize(out, u'\n')) {
+        if (!line.startsWith(prefix)) continue;
+        QStringView rest = line.sliced(prefix.size());
+        if (!rest.contains(prefix)) {
+            names.append(rest.trimmed().toString());
+        } else {
+            names.append(rest.toString().remove(prefix).trimmed());
+        }
+    }
+    return names;
+}
+
+void parse_overlay_query(const QString& out, QSet<QString>& into) {
+    reserve_for_lines(out, into);
+    for_each_trimmed_line(out, [&](QStringView line) {
+        if (!line.isEmpty()) into.insert(line.toString());
+    });
+}
+
+void parse_boot_query(const QString& out, QSet<QString>& into) {
+    reserve_for_lines(out, into);
+    // A receiver line reads "com.example.app/.BootReceiver"; the package is before the slash.
+    for_each_trimmed_line(out, [&](QStringView line) {
+        const qsizetype slash = line.indexOf(u'/');
+        if (slash >= 0) into.insert(line.first(slash).toString());
+    });
+}
+
+void parse_admin_query(const QString& out, QSet<QString>& into) {
+    // Admins appear as "ComponentInfo{com.example.app/com.example.app.AdminReceiver}".
+    static const QRegularExpression component(u"ComponentInfo\\{([^/}]+)"_s);
+    static constexpr QLatin1StringView marker = "ComponentInfo{"_L1;
+    for_each_trimmed_line(out, [&](QStringView line) {
+        if (!line.contains(marker)) return;
+        const QRegularExpressionMatch match = component.match(line);
+        if (match.hasMatch()) into.insert(match.capturedView(1).trimmed().toString());
+    });
+}
+
+}  // namespace bridge

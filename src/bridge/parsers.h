@@ -1,0 +1,38 @@
+// Every parser of the bridge's output: text in, values out, no process involved.
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace bridge {
+
+// What one device listing says about the attached phones.
+struct ListingFlags {
+    bool connected = false;     // some line holds "\tdevice"
+    bool unauthorized = false;  // some line holds "\tunauthorized"
+};
+
+// `adb devices`: plain, case-sensitive substring tests on each line of standard output.
+ListingFlags parse_device_listing(const QString& out);
+
+// `adb shell getprop <name>`: its output with white space trimmed at both ends.
+QString parse_property_value(const QString& out);
+
+// `adb shell pm list packages`: one name per line that begins with "package:" (tested before
+// trimming): the line without any "package:" and without white space at its ends. Other lines
+// are warnings or noise. Names keep the listing's order and are not de-duplicated.
+QStringList parse_package_listing(const QString& out);
+
+// Line rules of the three smart-scan queries. Each adds to `into` as it goes, so a failure
+// part-way leaves what was found before it.
+// `appops query-op SYSTEM_ALERT_WINDOW allow`: every non-blank trimmed line is a package.
+void parse_overlay_query(const QString& out, QSet<QString>& into);
+// `pm query-receivers --components`: the text before the first slash of each trimmed line.
+void parse_boot_query(const QString& out, QSet<QString>& into);
+// `dumpsys device_policy`: the package of the first "ComponentInfo{package/...}" of a line.
+void parse_admin_query(const QString& out, QSet<QString>& into);
+
+using QueryParser = void (*)(const QString&, QSet<QString>&);
+
+}  // namespace bridge

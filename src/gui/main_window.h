@@ -1,0 +1,59 @@
+// The main window: composes the header, the two panels and the log, and connects the jobs to them.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "bridge/bridge.h"
+#include "platform/log_sink.h"
+#include "platform/settings.h"
+
+class ActivityLogView;
+class Detection;
+class DevicePanel;
+class GuidePanel;
+class QCloseEvent;
+class QWidget;
+class StatusBadge;
+
+class FonwickToolApp : public QWidget {
+    Q_OBJECT
+
+  public:
+    // Builds and shows the window, checks the bridge and starts the phone detection once the
+    // bridge is ready. The bridge is the one in APP_DIR, with `limits`.
+    explicit FonwickToolApp(Settings settings, bridge::Limits limits = {},
+                            QWidget* parent = nullptr);
+
+    // Appends `message` and a newline to the activity log. Any thread; never waits for the line.
+    void log(const QString& message);
+    // log() as a value for jobs.
+    LogSink log_sink();
+
+    const Settings& settings() const { return m_settings; }
+    // Whether the detection's poll loop runs (or is about to end after its current poll).
+    bool detecting() const;
+
+  protected:
+    // The close request ends the event loop; the window itself stays alive.
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    QWidget* build_header();
+    QWidget* build_panel_row();
+    QWidget* build_log_row();
+    void on_connected();
+    void on_unauthorized();
+    void on_disconnected();
+    void on_close();
+    // Shows `panel` in the panel row and hides the other one.
+    void show_panel(QWidget* panel);
+
+    const Settings m_settings;
+    const bridge::Bridge m_bridge;
+    StatusBadge* m_badge = nullptr;
+    GuidePanel* m_guide = nullptr;
+    DevicePanel* m_device = nullptr;
+    ActivityLogView* m_log_view = nullptr;
+    Detection* m_detection = nullptr;
+};

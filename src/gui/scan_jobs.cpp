@@ -1,0 +1,51 @@
+#include "gui/scan_jobs.h"
+
+#include <QPushButton>
+
+#include "apps/bloatware.h"
+#include "apps/smart_scan.h"
+#include "gui/device_panel.h"
+#include "platform/platform.h"
+#include "platform/ui_post.h"
+#include "platform/worker.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString SCANNING_BUTTON_TEXT = u"  Scanning...  "_s;
+const QString SMART_SCAN_START = u"\n[SMART SCAN] Analyzing apps for threats..."_s;
+const QString BLOATWARE_START = u"\n[BLOATWARE] Scanning pre-installed apps..."_s;
+
+void show_busy(QPushButton* button) {
+    button->setEnabled(false);
+    button->setText(SCANNING_BUTTON_TEXT);
+}
+
+// A restore for a job to call from its worker: the button comes back on the UI thread.
+std::function<void()> restore_later(QPushButton* button, const QString& idle_text) {
+    return [button, idle_text] {
+        post_to_ui(button, [button, idle_text] {
+            button->setEnabled(true);
+            button->setText(idle_text);
+        });
+    };
+}
+
+}  // namespace
+
+void start_smart_scan(QPushButton* button, const bridge::Bridge& bridge, const LogSink& log) {
+    show_busy(button);
+    log(SMART_SCAN_START);
+    start_worker([bridge, log, restore = restore_later(button, SCAN_BUTTON_TEXT)] {
+        run_smart_scan(bridge, log, platform::user_data_dir(), restore);
+    });
+}
+
+void start_bloatware_finder(QPushButton* button, const bridge::Bridge& bridge, const LogSink& log) {
+    show_busy(button);
+    log(BLOATWARE_START);
+    start_worker([bridge, log, restore = restore_later(button, BLOATWARE_BUTTON_TEXT)] {
+        find_bloatware_on_phone(bridge, log, restore);
+    });
+}

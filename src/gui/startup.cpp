@@ -1,0 +1,79 @@
+#include "gui/startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLoggingCategory>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "gui/main_window.h"
+#include "gui/theme.h"
+#include "platform/app_dir.h"
+
+namespace {
+
+QtMessageHandler previous_handler = nullptr;
+
+// The toolkit aborts on a fatal error (a display that cannot be opened, for one); the program
+// reports it and ends with the start-up failure status instead.
+void message_handler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "Start-up failed: %s\n", message.toLocal8Bit().constData());
+        end_process(1);
+    }
+    if (previous_handler) previous_handler(type, context, message);
+}
+
+// An error that escapes a step of the event loop is reported and the loop goes on.
+class FonwickApplication : public QApplication {
+  public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "error in an event handler: %s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "unknown error in an event handler\n");
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void end_process(int status) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
+int run_program(int argc, char** argv, const Settings& settings,
+                const std::function<void(FonwickToolApp&)>& before_loop) {
+    previous_handler = qInstallMessageHandler(message_handler);
+    try {
+        // The application object lives until the process ends; it is never destroyed.
+        auto* app = new FonwickApplication(argc, argv);
+        apply_theme(*app);
+
+        const QString argv0 = argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString();
+        APP_DIR =
+            resolve_app_dir(QCoreApplication::applicationFilePath(), argv0, QDir::currentPath());
+        if (APP_DIR.isEmpty()) {
+            std::fprintf(stderr, "Start-up failed: the program's folder cannot be determined\n");
+            return 1;
+        }
+
+        auto* window = new FonwickToolApp(settings);
+        if (before_loop) before_loop(*window);
+        QApplication::exec();
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Start-up failed: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "Start-up failed: unknown error\n");
+    }
+    return 1;
+}

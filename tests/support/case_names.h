@@ -1,0 +1,18 @@
+// Readable names for parameterised cases, so test names carry no byte dumps.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// `text` as a test-name part: ASCII letters and digits kept, every other byte an underscore;
+// "empty" for an empty text.
+inline std::string case_name(std::string_view text) {
+    if (text.empty()) return "empty";
+    std::string name;
+    for (const char c : text) {
+        const bool keep =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        name += keep ? c : '_';
+    }
+    return name;
+}

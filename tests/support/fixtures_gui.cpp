@@ -1,0 +1,25 @@
+// The helpers of fixtures.h that build or read a main window.
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+#include "gui/main_window.h"
+#include "support/fixtures.h"
+
+FonwickToolApp* make_app(const Settings& settings, bridge::Limits limits) {
+    return new FonwickToolApp(settings, limits);
+}
+
+QStringList log_lines(const FonwickToolApp& app) {
+    QStringList lines =
+        find_widget<QPlainTextEdit>(app, QStringLiteral("log_textbox"))->toPlainText().split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+QString save_screenshot(QWidget* widget, const QString& name) {
+    const QString path =
+        QDir(QStringLiteral(FONWICK_SCREENSHOT_DIR)).filePath(name + QStringLiteral(".png"));
+    widget->grab().save(path);
+    return path;
+}

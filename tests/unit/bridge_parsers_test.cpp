@@ -1,0 +1,156 @@
+// Every parser of the bridge's output, in one table: each case is an output cut to what shows the
+// rule, and what the parser must make of it.
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "bridge/parsers.h"
+#include "support/qt_print.h"
+
+namespace {
+
+enum class Parser { devices, property, packages, overlay, boot, admin };
+
+// Each parser's value as a list of texts, so one table holds them all: the device listing as the
+// flags it sets, a query's set sorted.
+QStringList parse(Parser parser, const QString& out) {
+    QSet<QString> found;
+    switch (parser) {
+        case Parser::devices: {
+            const bridge::ListingFlags flags = bridge::parse_device_listing(out);
+            QStringList set;
+            if (flags.connected) set << QStringLiteral("connected");
+            if (flags.unauthorized) set << QStringLiteral("unauthorized");
+            return set;
+        }
+        case Parser::property:
+            return {bridge::parse_property_value(out)};
+        case Parser::packages:
+            return bridge::parse_package_listing(out);
+        case Parser::overlay:
+            bridge::parse_overlay_query(out, found);
+            break;
+        case Parser::boot:
+            bridge::parse_boot_query(out, found);
+            break;
+        case Parser::admin:
+            bridge::parse_admin_query(out, found);
+            break;
+    }
+    QStringList sorted(found.begin(), found.end());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
+struct ParserCase {
+    const char* name;
+    Parser parser;
+    const char* out;
+    QStringList expected;
+};
+
+void PrintTo(const ParserCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BridgeParsers : public ::testing::TestWithParam<ParserCase> {};
+
+TEST_P(BridgeParsers, GiveTheValueOfTheirRule) {
+    EXPECT_EQ(parse(GetParam().parser, QString::fromUtf8(GetParam().out)), GetParam().expected)
+        << "output: " << GetParam().out;
+}
+
+const QStringList NOTHING{};
+const QStringList CONNECTED{"connected"};
+const QStringList UNAUTHORIZED{"unauthorized"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BridgeParsers,
+    ::testing::Values(
+        // adb devices: a tab followed by the state word, anywhere in a line.
+        ParserCase{"DevicesAllowed", Parser::devices, "List of devices attached\nR58M\tdevice\n\n",
+                   CONNECTED},
+        ParserCase{"DevicesUnauthorized", Parser::devices,
+                   "List of devices attached\nR58M\tunauthorized\n\n", UNAUTHORIZED},
+        ParserCase{"DevicesBoth",
+                   Parser::devices,
+                   "List of devices attached\nA\tdevice\nB\tunauthorized\n\n",
+                   {"connected", "unauthorized"}},
+        // A substring test: "devices" counts.
+        ParserCase{"DevicesSubstringCounts", Parser::devices, "x y\tdevices usb:1-1\n", CONNECTED},
+        ParserCase{"DevicesStateMidLine", Parser::devices, "prefix R58M\tdevice product:x\n",
+                   CONNECTED},
+        ParserCase{"DevicesOffline", Parser::devices, "List of devices attached\nR58M\toffline\n\n",
+                   NOTHING},
+        ParserCase{"DevicesNoTab", Parser::devices, "R58M device\nR58M unauthorized\n", NOTHING},
+        ParserCase{"DevicesCaseMatters", Parser::devices, "R58M\tDEVICE\nR58M\tUnauthorized\n",
+                   NOTHING},
+        ParserCase{"DevicesBlankAfterTab", Parser::devices, "R58M\t device\n", NOTHING},
+        ParserCase{"DevicesDaemonStarting", Parser::devices, "* daemon started successfully\n",
+                   NOTHING},
+        ParserCase{"DevicesEmpty", Parser::devices, "", NOTHING},
+        // getprop: white space trimmed at both ends.
+        ParserCase{"PropertyCarriageReturn", Parser::property, "samsung\r\n", {"samsung"}},
+        ParserCase{"PropertyInnerSpacesKept",
+                   Parser::property,
+                   "  Galaxy S21 Ultra \n",
+                   {"Galaxy S21 Ultra"}},
+        ParserCase{"PropertyTab", Parser::property, "\t14\n", {"14"}},
+        ParserCase{"PropertyNewlineOnly", Parser::property, "\n", {""}},
+        ParserCase{"PropertyEmpty", Parser::property, "", {""}},
+        ParserCase{"PropertyBlank", Parser::property, " ", {""}},
+        // pm list packages: only lines that begin with the prefix.
+        ParserCase{"PackagesEmpty", Parser::packages, "", NOTHING},
+        ParserCase{"PackagesInListingOrder",
+                   Parser::packages,
+                   "package:com.b\npackage:com.a\n",
+                   {"com.b", "com.a"}},
+        ParserCase{"PackagesNoiseAndBlankLines",
+                   Parser::packages,
+                   "WARNING: linker: something\n\npackage:com.a\nerror: closed\n",
+                   {"com.a"}},
+        ParserCase{"PackagesLeadingBlankIsNotTaken", Parser::packages,
+                   " package:com.a\n\tpackage:com.b\n", NOTHING},
+        ParserCase{"PackagesTrailingBlanksAndCarriageReturnRemoved",
+                   Parser::packages,
+                   "package:com.a  \r\n",
+                   {"com.a"}},
+        ParserCase{"PackagesPrefixRemovedWherever",
+                   Parser::packages,
+                   "package:com.apackage:x\n",
+                   {"com.ax"}},
+        ParserCase{"PackagesDuplicatesKept",
+                   Parser::packages,
+                   "package:com.a\npackage:com.a",
+                   {"com.a", "com.a"}},
+        // The three smart-scan queries.
+        ParserCase{"OverlayTakesWholeLinesSkipsBlanks",
+                   Parser::overlay,
+                   "com.a\n\n   \n  com.b x  \ncom.a\n",
+                   {"com.a", "com.b x"}},
+        ParserCase{"BootTakesTextBeforeFirstSlash",
+                   Parser::boot,
+                   "  com.a/.Boot  \ncom.a/.Other\nno slash here\ncom.b/x/y\n",
+                   {"com.a", "com.b"}},
+        ParserCase{"BootNothingWithoutSlash", Parser::boot, "Receiver Resolver Table:\n", NOTHING},
+        ParserCase{"AdminTakesPackageOfComponent",
+                   Parser::admin,
+                   "  admin=ComponentInfo{com.a/com.a.Admin}\n"
+                   "ComponentInfo{ com.b }\nComponentInfo{com.c/x} ComponentInfo{com.d/y}\n",
+                   {"com.a", "com.b", "com.c"}},
+        ParserCase{"AdminEmptyComponentGivesNothing", Parser::admin,
+                   "ComponentInfo{}\nComponentInfo{/x}\nno component\n", NOTHING}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QueryParsers, AddToWhatIsAlreadyFound) {
+    // A failure part-way through a scan keeps what the parser found before it.
+    QSet<QString> found{QStringLiteral("com.earlier")};
+    bridge::parse_boot_query(QStringLiteral("com.a/.Boot\n"), found);
+    EXPECT_EQ(found, (QSet<QString>{"com.earlier", "com.a"}));
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// The two scan jobs against the fake bridge, without a window: what they give back, their log
+// lines, and the moment they hand the button back.
+#include <QDir>
+
+#include <mutex>
+
+#include <gtest/gtest.h>
+
+#include "apps/bloatware.h"
+#include "apps/smart_scan.h"
+#include "bridge/commands.h"
+#include "support/fake_bridge.h"
+#include "support/fixtures.h"
+
+namespace {
+
+// A log sink and a restore that record into one list, so their order shows.
+class ScanJobs : public FreshFolders {
+  protected:
+    void SetUp() override {
+        FreshFolders::SetUp();
+        fake = std::make_unique<FakeBridge>(bin_dir());
+    }
+    bridge::Bridge adb() const { return bridge::Bridge::in_app_dir(program_dir()); }
+    LogSink sink() {
+        return [this](const QString& line) {
+            const std::lock_guard guard(m_lock);
+            events << line;
+        };
+    }
+    std::function<void()> restore() {
+        return [this] {
+            const std::lock_guard guard(m_lock);
+            events << RESTORED;
+        };
+    }
+
+    static inline const QString RESTORED = QStringLiteral("<button restored>");
+    std::unique_ptr<FakeBridge> fake;
+    QStringList events;
+
+  private:
+    std::mutex m_lock;
+};
+
+FakeAnswer out(const char* text) {
+    return FakeAnswer{QByteArray(text), {}, 0, 0};
+}
+
+TEST_F(ScanJobs, SmartScanGivesTheRatedAppsAndRestoresAfterItsLines) {
+    fake->answer(bridge::cmd::LIST_USER_PACKAGES,
+                 out("package:com.plain\npackage:com.x.cleaner\npackage:com.google.android.gms\n"));
+    fake->answer(bridge::cmd::QUERY_OVERLAY, out("com.x.cleaner\n"));
+    fake->answer(bridge::cmd::QUERY_BOOT_RECEIVERS, out("com.plain/.Boot\n"));
+    fake->answer(bridge::cmd::QUERY_DEVICE_POLICY, out(""));
+
+    const QList<ScanResult> results =
+        run_smart_scan(adb(), sink(), QDir(config_dir()).filePath("quorvel_fonwick"), restore());
+
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_EQ(results[0].package, QStringLiteral("com.x.cleaner"));
+    EXPECT_EQ(results[0].score, 7);
+    EXPECT_EQ(results[1].package, QStringLiteral("com.plain"));
+    EXPECT_EQ(results[1].risk, RiskLevel::SUSPICIOUS);
+    EXPECT_EQ(events,
+              (QStringList{"Found 2 apps. Checking permissions...",
+                           "Overlay: 1  |  Auto-start: 1  |  Device Admin: 0",
+                           "Analysis done: 1 HIGH RISK, 1 SUSPICIOUS detected.", RESTORED}));
+}
+
+TEST_F(ScanJobs, SmartScanThatCannotListRestoresFirstAndGivesNothing) {
+    QFile::remove(fake->program());
+    const QList<ScanResult> results = run_smart_scan(adb(), sink(), std::nullopt, restore());
+    EXPECT_TRUE(results.isEmpty());
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_EQ(events[0], RESTORED);
+    EXPECT_TRUE(events[1].startsWith("[ERROR] Could not list the installed apps: ")) << events[1];
+}
+
+TEST_F(ScanJobs, BloatwareFinderGivesTheEntriesAndRestoresBeforeTheOutcome) {
+    fake->answer(bridge::cmd::LIST_SYSTEM_PACKAGES,
+                 out("package:com.microsoft.skydrive\npackage:com.android.phone\n"));
+    const QList<BloatwareEntry> found = find_bloatware_on_phone(adb(), sink(), restore());
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].package, QStringLiteral("com.microsoft.skydrive"));
+    EXPECT_EQ(found[0].label, QStringLiteral("OneDrive"));
+    EXPECT_EQ(events, (QStringList{RESTORED, "Found 1 pre-installed bloatware apps."}));
+}
+
+}  // namespace
