@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -286,7 +285,7 @@ TEST(IconAddress, FromTheMetaTagElseFromThePageDataCutAtTheFirstEquals) {
     }
 }
 
-TEST(StorePage, InvalidUtf8IsDroppedNotReplaced) {
+TEST(IconStorePage, InvalidUtf8IsDroppedNotReplaced) {
     const struct {
         const char* name;
         QByteArray bytes;
@@ -317,7 +316,10 @@ TEST(StorePage, InvalidUtf8IsDroppedNotReplaced) {
          "a\xf4\x90\x80\x80"
          "b",
          "ab"},
-        {"a leading byte order mark is kept", "\xef\xbb\xbf" "a", QStringLiteral("\uFEFFa")},
+        {"a leading byte order mark is kept",
+         "\xef\xbb\xbf"
+         "a",
+         QStringLiteral("\uFEFFa")},
         {"valid text stays", "\xe2\x82\xac \xf0\x9f\x98\x80 \xef\xbf\xbd",
          QStringLiteral("\u20ac \U0001F600 \uFFFD")},
     };
@@ -327,16 +329,16 @@ TEST(StorePage, InvalidUtf8IsDroppedNotReplaced) {
     }
 }
 
-class Placeholder : public IconSource {};
+class IconPlaceholder : public IconSource {};
 
-TEST_F(Placeholder, PresentDefaultPngIsReadWithoutARequestWhateverItsFormat) {
+TEST_F(IconPlaceholder, PresentDefaultPngIsReadWithoutARequestWhateverItsFormat) {
     const QImage picture = split(20, 20, qRgba(0, 200, 0, 255), qRgba(200, 0, 200, 255));
     write(default_file(), encoded(picture, "WEBP"));
     EXPECT_EQ(make_placeholder(config), *icon_from_bytes(encoded(picture, "WEBP")));
     EXPECT_TRUE(requested().isEmpty());
 }
 
-TEST_F(Placeholder, MissingDefaultPngIsDownloadedOnceAndKeptByteForByte) {
+TEST_F(IconPlaceholder, MissingDefaultPngIsDownloadedOnceAndKeptByteForByte) {
     const QByteArray body =
         encoded(split(20, 20, qRgba(9, 9, 9, 255), qRgba(250, 250, 250, 255)), "JPEG");
     server.route(DEFAULT_PATH, HttpRoute::ok(body));
@@ -346,7 +348,7 @@ TEST_F(Placeholder, MissingDefaultPngIsDownloadedOnceAndKeptByteForByte) {
     EXPECT_EQ(requested(), QStringList{DEFAULT_PATH});
 }
 
-TEST_F(Placeholder, FailedDownloadGivesTheFlatSquareWritesNothingAndIsTriedAgain) {
+TEST_F(IconPlaceholder, FailedDownloadGivesTheFlatSquareWritesNothingAndIsTriedAgain) {
     const struct {
         const char* name = nullptr;
         HttpRoute route = {};
@@ -376,7 +378,7 @@ TEST_F(Placeholder, FailedDownloadGivesTheFlatSquareWritesNothingAndIsTriedAgain
     }
 }
 
-TEST_F(Placeholder, DefaultPngThatDoesNotDecodeGivesTheFlatSquareAndStays) {
+TEST_F(IconPlaceholder, DefaultPngThatDoesNotDecodeGivesTheFlatSquareAndStays) {
     write(default_file(), "half a picture");
     server.route(DEFAULT_PATH, HttpRoute::ok(encoded(APP_PICTURE, "PNG")));
     EXPECT_EQ(make_placeholder(config), flat_placeholder());
@@ -384,9 +386,9 @@ TEST_F(Placeholder, DefaultPngThatDoesNotDecodeGivesTheFlatSquareAndStays) {
     EXPECT_TRUE(requested().isEmpty());
 }
 
-class LoadIcon : public IconSource {};
+class IconThread : public IconSource {};
 
-TEST_F(LoadIcon, AtMostFiveOfTwelveRowsHoldAPermitAndAllGiveItBack) {
+TEST_F(IconThread, AtMostFiveOfTwelveRowsHoldAPermitAndAllGiveItBack) {
     constexpr int ROWS = 12;
     const QImage placeholder = put_default_png();
     QStringList packages;
@@ -434,7 +436,7 @@ TEST_F(LoadIcon, AtMostFiveOfTwelveRowsHoldAPermitAndAllGiveItBack) {
     EXPECT_FALSE(permits.try_acquire());
 }
 
-TEST_F(LoadIcon, GivesThePermitBackWhenDeliveryThrowsAndDeliversNothingForNothing) {
+TEST_F(IconThread, GivesThePermitBackWhenDeliveryThrowsAndDeliversNothingForNothing) {
     store_knows("com.example.app");
     std::counting_semaphore<> permits(1);
     int calls = 0;
