@@ -11,8 +11,21 @@ namespace {
 constexpr const char* USER_AGENT = "Mozilla/5.0";
 constexpr long MAX_REDIRECTS = 10;
 
-size_t append_body(char* data, size_t size, size_t count, void* body) {
-    static_cast<QByteArray*>(body)->append(data, static_cast<qsizetype>(size * count));
+struct BodySink {
+    QByteArray body;
+    qsizetype max_body = 0;
+    bool too_long = false;
+};
+
+size_t append_body(char* data, size_t size, size_t count, void* sink_ptr) {
+    auto* sink = static_cast<BodySink*>(sink_ptr);
+    const auto n = static_cast<qsizetype>(size * count);
+    if (sink->max_body > 0 && sink->body.size() + n > sink->max_body) {
+        // Returning less than was handed in makes curl stop the transfer with a write error.
+        sink->too_long = true;
+        return 0;
+    }
+    sink->body.append(data, n);
     return size * count;
 }
 
@@ -39,7 +52,8 @@ QByteArray https_get(const QString& url, const HttpsOptions& options) {
 
     const QByteArray url_bytes = url.toUtf8();
     const QByteArray ca_bytes = options.ca_file.toLocal8Bit();
-    QByteArray body;
+    BodySink sink;
+    sink.max_body = options.max_body;
     char error_text[CURL_ERROR_SIZE] = {};
     // curl adds "Accept: */*" by default; an empty value removes it, so only our agent is added.
     std::unique_ptr<curl_slist, SlistDeleter> headers(curl_slist_append(nullptr, "Accept:"));
@@ -61,10 +75,12 @@ QByteArray https_get(const QString& url, const HttpsOptions& options) {
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, seconds_at_least_one(options.read_timeout));
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, append_body);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_text);
 
     const CURLcode code = curl_easy_perform(c);
+    if (sink.too_long)
+        throw HttpsError("the body is longer than " + std::to_string(options.max_body) + " bytes");
     if (code != CURLE_OK) {
         std::string text = curl_easy_strerror(code);
         if (error_text[0] != '\0') text += std::string(" (") + error_text + ")";
@@ -73,5 +89,5 @@ QByteArray https_get(const QString& url, const HttpsOptions& options) {
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status > 299) throw HttpsError("HTTP status " + std::to_string(status));
-    return body;
+    return sink.body;
 }

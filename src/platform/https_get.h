@@ -8,7 +8,8 @@
 #include <stdexcept>
 
 // The request did not give a body: no connection, TLS refused, a non-https redirect, a status
-// outside 200-299, a body cut short or stalled. The text describes the cause for the log.
+// outside 200-299, a body cut short, stalled or longer than the bound. The text describes the cause
+// for the log.
 class HttpsError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
@@ -20,6 +21,8 @@ struct HttpsOptions {
     // Longest wait for the connection (TCP and TLS), and for each piece of the answer.
     std::chrono::milliseconds connect_timeout{5000};
     std::chrono::milliseconds read_timeout{5000};
+    // Largest body accepted, in bytes; a longer answer is stopped and fails. 0: no bound.
+    qsizetype max_body = 0;
 };
 
 // GETs `url` (https only, for the request and for every redirect it follows), verifying the

@@ -1,0 +1,195 @@
+#include "icons/icon_source.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <exception>
+
+#include "icons/image_pipeline.h"
+#include "platform/https_get.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString DEFAULT_FILE = u"default.png"_s;
+const QString CACHE_FOLDER = u"icons"_s;
+const QString DETAILS_PATH = u"/store/apps/details?id="_s;
+const QString DETAILS_LANGUAGE = u"&hl=en"_s;
+const QString SIZE_SUFFIX = u"=s128"_s;
+
+HttpsOptions options_for(const IconConfig& config, std::chrono::milliseconds timeout) {
+    HttpsOptions o;
+    o.ca_file = config.ca_file;
+    o.connect_timeout = timeout;
+    o.read_timeout = timeout;
+    o.max_body = config.max_body;
+    return o;
+}
+
+bool save_atomically(const QString& path, const QByteArray& data) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(data) != data.size()) return false;
+    return file.commit();
+}
+
+QByteArray png_of(const QImage& image) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, "PNG") ? png : QByteArray();
+}
+
+bool is_https_address(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() && url.scheme() == u"https"_s && !url.host().isEmpty();
+}
+
+// Length of the well-formed UTF-8 sequence at `p` (at most `left` bytes), or 0 when there is none;
+// overlong forms, surrogates and values past U+10FFFF are not well formed.
+int utf8_sequence_length(const unsigned char* p, qsizetype left) {
+    const unsigned char b = p[0];
+    if (b < 0x80) return 1;
+    int length = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        if (b == 0xE0) lo = 0xA0;
+        if (b == 0xED) hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        if (b == 0xF0) lo = 0x90;
+        if (b == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (left < length || p[1] < lo || p[1] > hi) return 0;
+    for (int i = 2; i < length; ++i) {
+        if (p[i] < 0x80 || p[i] > 0xBF) return 0;
+    }
+    return length;
+}
+
+}  // namespace
+
+QImage make_placeholder(const IconConfig& config) {
+    const QString path = QDir(config.app_dir).filePath(DEFAULT_FILE);
+    if (QFileInfo::exists(path)) return icon_from_file(path).value_or(flat_placeholder());
+    try {
+        const QByteArray body =
+            https_get(config.default_url, options_for(config, config.placeholder_timeout));
+        // Only a picture is kept: a stored file that does not decode would never be fetched again.
+        const std::optional<QImage> icon = icon_from_bytes(body);
+        if (icon && save_atomically(path, body)) return *icon;
+    } catch (const std::exception&) {
+        // No connection, a refused certificate, an error status or a broken body: flat for now,
+        // and the next call tries again.
+    }
+    return flat_placeholder();
+}
+
+std::optional<QString> find_icon_address(const QString& html) {
+    static const QRegularExpression META(
+        uR"re(<meta[^>]+property="og:image"[^>]+content="([^"]+)")re"_s);
+    static const QRegularExpression DATA(uR"re("og:image","([^"]+)")re"_s);
+    QRegularExpressionMatch match = META.match(html);
+    if (!match.hasMatch()) match = DATA.match(html);
+    if (!match.hasMatch()) return std::nullopt;
+    const QString address = match.captured(1);
+    const qsizetype equals = address.indexOf(u'=');
+    return (equals < 0 ? address : address.left(equals)) + SIZE_SUFFIX;
+}
+
+QString decode_page(const QByteArray& body) {
+    QByteArray clean;
+    clean.reserve(body.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(body.constData());
+    const qsizetype size = body.size();
+    for (qsizetype i = 0; i < size;) {
+        const int length = utf8_sequence_length(p + i, size - i);
+        if (length == 0) {
+            // Dropping one byte at a time drops a broken sequence whole: its later bytes are
+            // continuation bytes, which never start a sequence.
+            ++i;
+            continue;
+        }
+        clean.append(body.constData() + i, length);
+        i += length;
+    }
+    // A leading byte order mark is text like any other here, not a marker to strip.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(clean);
+}
+
+bool is_plain_package_name(const QString& package) {
+    if (package.isEmpty()) return false;
+    for (const QChar c : package) {
+        const char16_t u = c.unicode();
+        const bool plain = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ||
+                           (u >= u'0' && u <= u'9') || u == u'_' || u == u'.';
+        if (!plain) return false;
+    }
+    return true;
+}
+
+IconLookup get_app_icon(const IconConfig& config, const QString& package) {
+    if (!is_plain_package_name(package) || !config.data_dir) return {};
+    const QString cache_dir = QDir(*config.data_dir).filePath(CACHE_FOLDER);
+    if (!QDir().mkpath(cache_dir)) return {};
+    const QString cached = QDir(cache_dir).filePath(package + u".png"_s);
+    if (QFileInfo::exists(cached)) {
+        // A file that does not decode counts as absent; a successful fetch replaces it.
+        if (std::optional<QImage> icon = icon_from_file(cached))
+            return {IconLookup::Kind::icon, *icon};
+    }
+
+    std::optional<QImage> icon;
+    try {
+        const QString page_url = config.store_url + DETAILS_PATH + package + DETAILS_LANGUAGE;
+        const QString html =
+            decode_page(https_get(page_url, options_for(config, config.page_timeout)));
+        const std::optional<QString> address = find_icon_address(html);
+        if (!address) return {};
+        if (is_https_address(*address)) {
+            icon = icon_from_bytes(https_get(*address, options_for(config, config.image_timeout)));
+        }
+    } catch (const HttpsError&) {
+        // Whichever request failed, the fetch has ended; the row gets a new placeholder.
+    }
+    if (!icon) return {IconLookup::Kind::new_placeholder, make_placeholder(config)};
+    const QByteArray png = png_of(*icon);
+    if (png.isEmpty() || !save_atomically(cached, png))
+        return {IconLookup::Kind::new_placeholder, make_placeholder(config)};
+    return {IconLookup::Kind::icon, *icon};
+}
+
+void load_icon(std::counting_semaphore<>& permits, const IconConfig& config, const QString& package,
+               const std::function<void(const QImage&)>& deliver) {
+    class Permit {
+      public:
+        explicit Permit(std::counting_semaphore<>& permits) : m_permits(permits) {
+            m_permits.acquire();
+        }
+        ~Permit() { m_permits.release(); }
+        Permit(const Permit&) = delete;
+        Permit& operator=(const Permit&) = delete;
+
+      private:
+        std::counting_semaphore<>& m_permits;
+    };
+    try {
+        const Permit permit(permits);
+        const IconLookup lookup = get_app_icon(config, package);
+        if (lookup.kind != IconLookup::Kind::nothing) deliver(lookup.image);
+    } catch (const std::exception&) {
+        // An icon thread has nobody to report to; the row keeps its placeholder.
+    }
+}

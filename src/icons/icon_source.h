@@ -1,0 +1,60 @@
+// Where an app row's icon comes from: the per-user cache, the app store's details page, or the
+// placeholder picture beside the program.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <semaphore>
+
+struct IconConfig {
+    QString app_dir;                  // folder of the program; default.png lies in it
+    std::optional<QString> data_dir;  // per-user data folder; the cache is its "icons" folder
+    QString default_url;              // address of the placeholder picture
+    QString store_url;                // scheme and host of the app store
+    QString ca_file;                  // CA file replacing the system's roots; empty: the system's
+    std::chrono::milliseconds placeholder_timeout{5000};
+    std::chrono::milliseconds page_timeout{10000};
+    std::chrono::milliseconds image_timeout{10000};
+    qsizetype max_body = 8 << 20;  // longest page or picture accepted, in bytes
+};
+
+// What a look-up gives one row.
+struct IconLookup {
+    enum class Kind {
+        icon,             // the app's own icon
+        new_placeholder,  // the fetch failed: a freshly made placeholder
+        nothing,          // the row keeps the placeholder it shows
+    };
+    Kind kind = Kind::nothing;
+    QImage image;  // 48×48 RGBA for icon and new_placeholder, null for nothing
+};
+
+// The placeholder icon: the picture of default.png in the program folder. While no such file
+// exists, one GET of `default_url` is tried and its body, when it is a picture, is stored byte
+// for byte. Anything that fails gives the flat placeholder. Blocks; never throws.
+QImage make_placeholder(const IconConfig& config);
+
+// The picture address named by a store page, as the address of its 128-pixel variant: the
+// og:image meta tag first, else the "og:image","…" pair of the page's data.
+std::optional<QString> find_icon_address(const QString& html);
+
+// The page as UTF-8 with every invalid byte sequence left out.
+QString decode_page(const QByteArray& body);
+
+// Whether `package` may name a cache file and a store query: ASCII letters, digits, '_', '.'.
+bool is_plain_package_name(const QString& package);
+
+// The icon of `package` from the cache, or else fetched from the store and cached. Blocks; for
+// an icon thread.
+IconLookup get_app_icon(const IconConfig& config, const QString& package);
+
+// The whole body of one row's icon thread: takes a permit of `permits` for the look-up and hands
+// an image that comes back to `deliver`, then gives the permit back, also when something throws.
+// Errors end the look-up quietly: the row keeps what it shows.
+void load_icon(std::counting_semaphore<>& permits, const IconConfig& config, const QString& package,
+               const std::function<void(const QImage&)>& deliver);

@@ -1,0 +1,453 @@
+// Icons from the cache, the store page and the placeholder picture, against a local HTTPS server.
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "icons/icon_source.h"
+#include "icons/image_pipeline.h"
+#include "support/https_server.h"
+#include "support/qt_print.h"
+
+namespace {
+
+const QString DEFAULT_PATH = QStringLiteral("/images/2026/05/15/default.png");
+
+QImage split(int w, int h, QRgb left, QRgb right) {
+    QImage image(w, h, QImage::Format_RGBA8888);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            image.setPixelColor(x, y, QColor::fromRgba(x < w / 2 ? left : right));
+    }
+    return image;
+}
+
+QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format));
+    return data;
+}
+
+QByteArray read_all(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void write(const QString& path, const QByteArray& data) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(data), data.size());
+}
+
+QByteArray meta_page(const QString& address) {
+    return ("<html><head>\n<meta property=\"og:image\" content=\"" + address +
+            "\">\n</head><body>app</body></html>")
+        .toUtf8();
+}
+
+// The picture an icon address of the store serves, and the icon it becomes.
+const QImage APP_PICTURE = split(100, 60, qRgba(255, 0, 0, 255), qRgba(0, 0, 255, 255));
+
+class IconSource : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        config.app_dir = root.filePath(QStringLiteral("program folder"));
+        ASSERT_TRUE(QDir().mkpath(config.app_dir));
+        config.data_dir = root.filePath(QStringLiteral("config/quorvel_fonwick"));
+        config.default_url = server.url(DEFAULT_PATH);
+        config.store_url = server.url(QString());
+        config.ca_file = server.ca_file();
+        config.placeholder_timeout = config.page_timeout = config.image_timeout =
+            std::chrono::seconds(1);
+    }
+
+    static QString page_path(const QString& package) {
+        return "/store/apps/details?id=" + package + "&hl=en";
+    }
+    QString cache_file(const QString& package) const {
+        return QDir(*config.data_dir).filePath("icons/" + package + ".png");
+    }
+    QString default_file() const {
+        return QDir(config.app_dir).filePath(QStringLiteral("default.png"));
+    }
+    // A store that knows `package`, its page naming the image through the meta tag.
+    void store_knows(const QString& package) {
+        server.route(page_path(package),
+                     HttpRoute::ok(meta_page(server.url("/img/" + package + "=w240-h480-rw"))));
+        server.route("/img/" + package + "=s128", HttpRoute::ok(encoded(APP_PICTURE, "PNG")));
+    }
+    // Puts a picture of its own into default.png, so a new placeholder is told from the flat one
+    // and needs no request; returns the icon it gives.
+    QImage put_default_png() {
+        const QImage picture = split(30, 30, qRgba(255, 255, 0, 255), qRgba(0, 255, 255, 255));
+        write(default_file(), encoded(picture, "PNG"));
+        return to_icon(picture);
+    }
+    QStringList requested() const {
+        QStringList paths;
+        for (const HttpRequest& r : server.requests()) paths << r.path;
+        return paths;
+    }
+
+    QTemporaryDir root;
+    HttpsServer server;
+    IconConfig config;
+};
+
+TEST_F(IconSource, FetchesCachesAndThenServesFromTheCacheWithoutARequest) {
+    store_knows("com.example.app");
+    const IconLookup first = get_app_icon(config, "com.example.app");
+    ASSERT_EQ(first.kind, IconLookup::Kind::icon);
+    EXPECT_EQ(first.image, to_icon(APP_PICTURE));
+    EXPECT_EQ(requested(),
+              (QStringList{page_path("com.example.app"), "/img/com.example.app=s128"}));
+
+    QImageReader reader(cache_file("com.example.app"));
+    EXPECT_EQ(reader.format(), "png");
+    EXPECT_EQ(reader.read().convertToFormat(QImage::Format_RGBA8888), first.image);
+
+    const IconLookup again = get_app_icon(config, "com.example.app");
+    ASSERT_EQ(again.kind, IconLookup::Kind::icon);
+    EXPECT_EQ(again.image, first.image);
+    EXPECT_EQ(requested().size(), 2);
+}
+
+TEST_F(IconSource, ACacheFileThatDoesNotDecodeIsFetchedAgainAndReplaced) {
+    const struct {
+        const char* package;
+        QByteArray content;
+    } cases[] = {{"com.empty", ""}, {"com.text", "not a picture"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.package);
+        store_knows(c.package);
+        write(cache_file(c.package), c.content);
+        EXPECT_EQ(get_app_icon(config, c.package).kind, IconLookup::Kind::icon);
+        EXPECT_TRUE(requested().contains(page_path(c.package)));
+        const QImage cached(cache_file(c.package));
+        EXPECT_EQ(cached.size(), QSize(ICON_SIZE, ICON_SIZE));
+    }
+}
+
+TEST_F(IconSource, OutcomeOfEachWayAFetchEnds) {
+    const QImage placeholder = put_default_png();
+    const QByteArray picture = encoded(APP_PICTURE, "PNG");
+    const struct {
+        const char* package = nullptr;
+        QByteArray page = {};   // empty: the store does not know the package
+        QByteArray image = {};  // served at /img/x=s128; empty: not found
+        qsizetype max_body = 0;
+        IconLookup::Kind kind = IconLookup::Kind::nothing;
+    } cases[] = {
+        {.package = "unknown.app", .kind = IconLookup::Kind::new_placeholder},
+        {.package = "neither.pattern",
+         .page = "<html><meta name=\"og:image\" value=\"/img/x\"></html>",
+         .kind = IconLookup::Kind::nothing},
+        {.package = "second.pattern",
+         .page = "<meta content=\"" + server.url("/img/wrong").toUtf8() +
+                 "\" property=\"og:image\"><script>[\"og:image\",\"" +
+                 server.url("/img/x=w1").toUtf8() + "\"]</script>",
+         .image = picture,
+         .kind = IconLookup::Kind::icon},
+        {.package = "plain.http",
+         .page = meta_page("http://127.0.0.1:9/img/x"),
+         .image = picture,
+         .kind = IconLookup::Kind::new_placeholder},
+        {.package = "image.missing",
+         .page = meta_page(server.url("/img/none")),
+         .kind = IconLookup::Kind::new_placeholder},
+        {.package = "image.broken",
+         .page = meta_page(server.url("/img/x")),
+         .image = "<html>gone</html>",
+         .kind = IconLookup::Kind::new_placeholder},
+        {.package = "page.too.long",
+         .page = meta_page(server.url("/img/x")) + QByteArray(4096, ' '),
+         .image = picture,
+         .max_body = 4096,
+         .kind = IconLookup::Kind::new_placeholder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.package);
+        server.route(page_path(c.package),
+                     c.page.isEmpty() ? HttpRoute::status_only(404) : HttpRoute::ok(c.page));
+        server.route("/img/x=s128",
+                     c.image.isEmpty() ? HttpRoute::status_only(404) : HttpRoute::ok(c.image));
+        IconConfig bounded = config;
+        if (c.max_body) bounded.max_body = c.max_body;
+        const IconLookup lookup = get_app_icon(bounded, c.package);
+        EXPECT_EQ(lookup.kind, c.kind);
+        const QImage expected = c.kind == IconLookup::Kind::new_placeholder ? placeholder
+                                : c.kind == IconLookup::Kind::icon          ? to_icon(APP_PICTURE)
+                                                                            : QImage();
+        EXPECT_EQ(lookup.image, expected);
+        EXPECT_EQ(QFileInfo::exists(cache_file(c.package)), c.kind == IconLookup::Kind::icon);
+        // No failure is remembered: the next look-up asks the store again.
+        if (c.kind != IconLookup::Kind::icon) {
+            get_app_icon(bounded, c.package);
+            EXPECT_EQ(requested().count(page_path(c.package)), 2);
+        }
+    }
+    EXPECT_FALSE(requested().contains("/img/wrong=s128"));
+    EXPECT_FALSE(requested().contains(DEFAULT_PATH));
+}
+
+TEST_F(IconSource, ACacheFileThatCannotBeWrittenGivesANewPlaceholder) {
+    const QImage placeholder = put_default_png();
+    store_knows("com.example.app");
+    // A folder where the file belongs stops every writer, root too.
+    ASSERT_TRUE(QDir().mkpath(cache_file("com.example.app")));
+    const IconLookup lookup = get_app_icon(config, "com.example.app");
+    EXPECT_EQ(lookup.kind, IconLookup::Kind::new_placeholder);
+    EXPECT_EQ(lookup.image, placeholder);
+    EXPECT_TRUE(requested().contains("/img/com.example.app=s128"));
+    EXPECT_TRUE(QFileInfo(cache_file("com.example.app")).isDir());
+}
+
+TEST_F(IconSource, NoCacheFolderMeansNoLookUp) {
+    store_knows("com.example.app");
+    IconConfig no_data_dir = config;
+    no_data_dir.data_dir.reset();
+    EXPECT_EQ(get_app_icon(no_data_dir, "com.example.app").kind, IconLookup::Kind::nothing);
+
+    // A file where the icons folder belongs: the folder cannot be made.
+    write(QDir(*config.data_dir).filePath("icons"), "in the way");
+    EXPECT_EQ(get_app_icon(config, "com.example.app").kind, IconLookup::Kind::nothing);
+    EXPECT_TRUE(requested().isEmpty());
+}
+
+TEST_F(IconSource, OddPackageNamesGetNoLookUp) {
+    const QString names[] = {
+        "",       "com.example/../x", "a b",       QStringLiteral("na\u00efve.app"),
+        "a?id=b", "com-example",      "x%2Fy.png", "com.example\n"};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(is_plain_package_name(name));
+        const IconLookup lookup = get_app_icon(config, name);
+        EXPECT_EQ(lookup.kind, IconLookup::Kind::nothing);
+    }
+    EXPECT_TRUE(is_plain_package_name("com.Example_2.app"));
+    EXPECT_TRUE(requested().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(*config.data_dir));
+}
+
+TEST(IconAddress, FromTheMetaTagElseFromThePageDataCutAtTheFirstEquals) {
+    const struct {
+        const char* name;
+        const char* html;
+        std::optional<QString> address;
+    } cases[] = {
+        {"meta tag, size options replaced",
+         R"(<meta property="og:image" content="https://i/abc=w240-h480-rw">)",
+         "https://i/abc=s128"},
+        {"no equals sign", R"(<meta property="og:image" content="https://i/abc">)",
+         "https://i/abc=s128"},
+        {"cut at the first of several", R"(<meta property="og:image" content="https://i/a=b=c">)",
+         "https://i/a=s128"},
+        {"line breaks inside the tag", "<meta\nproperty=\"og:image\"\n  content=\"https://i/n\">",
+         "https://i/n=s128"},
+        {"the last content attribute of the tag wins",
+         R"(<meta property="og:image" content="https://i/first" content="https://i/last">)",
+         "https://i/last=s128"},
+        {"the leftmost tag wins",
+         R"(<meta property="og:image" content="https://i/one"><meta property="og:image" content="https://i/two">)",
+         "https://i/one=s128"},
+        {"character references stay as they are",
+         R"(<meta property="og:image" content="https://i/x?a=1&amp;b=2">)", "https://i/x?a=s128"},
+        {"content before property falls to the page data",
+         R"(<meta content="https://i/tag" property="og:image"><script>["og:image","https://i/data=w9"]</script>)",
+         "https://i/data=s128"},
+        {"the meta tag before the page data",
+         R"(["og:image","https://i/data"]<meta property="og:image" content="https://i/tag">)",
+         "https://i/tag=s128"},
+        {"content before property alone", R"(<meta content="https://i/tag" property="og:image">)",
+         std::nullopt},
+        {"a blank after the comma", R"(["og:image", "https://i/data"])", std::nullopt},
+        {"case matters", R"(<META PROPERTY="OG:IMAGE" CONTENT="https://i/x">)", std::nullopt},
+        {"empty value", R"(<meta property="og:image" content="">)", std::nullopt},
+        {"nothing", "<html></html>", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(find_icon_address(QString::fromUtf8(c.html)), c.address);
+    }
+}
+
+TEST(IconStorePage, InvalidUtf8IsDroppedNotReplaced) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"stray byte",
+         "a\xff"
+         "b",
+         "ab"},
+        {"lone continuation",
+         "a\x80"
+         "b",
+         "ab"},
+        {"sequence cut by a letter",
+         "a\xe2\x82"
+         "b",
+         "ab"},
+        {"sequence cut at the end", "ab\xf0\x9f\x98", "ab"},
+        {"overlong slash",
+         "a\xc0\xaf"
+         "b",
+         "ab"},
+        {"encoded surrogate",
+         "a\xed\xa0\x80"
+         "b",
+         "ab"},
+        {"past U+10FFFF",
+         "a\xf4\x90\x80\x80"
+         "b",
+         "ab"},
+        {"a leading byte order mark is kept",
+         "\xef\xbb\xbf"
+         "a",
+         QStringLiteral("\uFEFFa")},
+        {"valid text stays", "\xe2\x82\xac \xf0\x9f\x98\x80 \xef\xbf\xbd",
+         QStringLiteral("\u20ac \U0001F600 \uFFFD")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(decode_page(c.bytes), c.text);
+    }
+}
+
+class IconPlaceholder : public IconSource {};
+
+TEST_F(IconPlaceholder, PresentDefaultPngIsReadWithoutARequestWhateverItsFormat) {
+    const QImage picture = split(20, 20, qRgba(0, 200, 0, 255), qRgba(200, 0, 200, 255));
+    write(default_file(), encoded(picture, "WEBP"));
+    EXPECT_EQ(make_placeholder(config), *icon_from_bytes(encoded(picture, "WEBP")));
+    EXPECT_TRUE(requested().isEmpty());
+}
+
+TEST_F(IconPlaceholder, MissingDefaultPngIsDownloadedOnceAndKeptByteForByte) {
+    const QByteArray body =
+        encoded(split(20, 20, qRgba(9, 9, 9, 255), qRgba(250, 250, 250, 255)), "JPEG");
+    server.route(DEFAULT_PATH, HttpRoute::ok(body));
+    EXPECT_EQ(make_placeholder(config), *icon_from_bytes(body));
+    EXPECT_EQ(read_all(default_file()), body);
+    make_placeholder(config);
+    EXPECT_EQ(requested(), QStringList{DEFAULT_PATH});
+}
+
+TEST_F(IconPlaceholder, FailedDownloadGivesTheFlatSquareWritesNothingAndIsTriedAgain) {
+    const struct {
+        const char* name = nullptr;
+        HttpRoute route = {};
+        QString url = {};  // empty: the server's default path
+        qsizetype max_body = 0;
+    } cases[] = {
+        {.name = "not found", .route = HttpRoute::status_only(404)},
+        {.name = "not a picture", .route = HttpRoute::ok("<html>maintenance</html>")},
+        {.name = "past the bound",
+         .route = HttpRoute::ok(encoded(APP_PICTURE, "PNG")),
+         .max_body = 64},
+        {.name = "unreachable", .route = {}, .url = "https://127.0.0.1:9/default.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route(DEFAULT_PATH, c.route);
+        IconConfig failing = config;
+        if (!c.url.isEmpty()) failing.default_url = c.url;
+        if (c.max_body) failing.max_body = c.max_body;
+        const qsizetype before = requested().size();
+        EXPECT_EQ(make_placeholder(failing), flat_placeholder());
+        EXPECT_EQ(make_placeholder(failing), flat_placeholder());
+        EXPECT_FALSE(QFileInfo::exists(default_file()));
+        if (c.url.isEmpty()) {
+            EXPECT_EQ(requested().size(), before + 2);
+        }
+    }
+}
+
+TEST_F(IconPlaceholder, DefaultPngThatDoesNotDecodeGivesTheFlatSquareAndStays) {
+    write(default_file(), "half a picture");
+    server.route(DEFAULT_PATH, HttpRoute::ok(encoded(APP_PICTURE, "PNG")));
+    EXPECT_EQ(make_placeholder(config), flat_placeholder());
+    EXPECT_EQ(read_all(default_file()), "half a picture");
+    EXPECT_TRUE(requested().isEmpty());
+}
+
+class IconThread : public IconSource {};
+
+TEST_F(IconThread, AtMostFiveOfTwelveRowsHoldAPermitAndAllGiveItBack) {
+    constexpr int ROWS = 12;
+    const QImage placeholder = put_default_png();
+    QStringList packages;
+    for (int i = 0; i < ROWS; ++i) {
+        const QString package = QStringLiteral("com.row%1").arg(i);
+        packages << package;
+        // Even rows come from the cache; odd rows wait on a page that stalls until the time-out.
+        // The stalled page sends no byte of its body, so the stall shows after one time-out.
+        if (i % 2 == 0) {
+            write(cache_file(package), encoded(APP_PICTURE, "PNG"));
+        } else {
+            server.route(page_path(package), HttpRoute::ok("x", HttpRoute::Mode::slow));
+        }
+    }
+
+    std::counting_semaphore<> permits(5);
+    std::mutex mutex;
+    std::condition_variable changed;
+    int inside = 0, most = 0, delivered = 0;
+    bool five_met = false;
+    // The first deliveries wait until five are inside at once, which the first five permits
+    // allow; after that each delivery lingers a little, so a permit given back before its
+    // delivery ends would let a sixth row in.
+    const auto deliver = [&](const QImage& image) {
+        std::unique_lock lock(mutex);
+        EXPECT_TRUE(image == to_icon(APP_PICTURE) || image == placeholder);
+        most = std::max(most, ++inside);
+        if (inside >= 5) five_met = true;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(30), [&] { return five_met; });
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        lock.lock();
+        --inside;
+        ++delivered;
+    };
+    std::vector<std::thread> rows;
+    for (const QString& package : packages)
+        rows.emplace_back([&, package] { load_icon(permits, config, package, deliver); });
+    for (std::thread& t : rows) t.join();
+
+    EXPECT_EQ(most, 5);
+    EXPECT_EQ(delivered, ROWS);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(permits.try_acquire());
+    EXPECT_FALSE(permits.try_acquire());
+}
+
+TEST_F(IconThread, GivesThePermitBackWhenDeliveryThrowsAndDeliversNothingForNothing) {
+    store_knows("com.example.app");
+    std::counting_semaphore<> permits(1);
+    int calls = 0;
+    load_icon(permits, config, "com.example.app", [&](const QImage& image) {
+        ++calls;
+        EXPECT_EQ(image, to_icon(APP_PICTURE));
+        throw std::runtime_error("the row is gone");
+    });
+    load_icon(permits, config, "not a package", [&](const QImage&) { ++calls; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(permits.try_acquire());
+}
+
+}  // namespace
