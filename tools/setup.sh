@@ -10,7 +10,8 @@ packages=(
   libcurl4-openssl-dev ca-certificates
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-roboto-unhinted
-  adb openssl python3
+  adb openssl python3 python3-pil
+  g++-mingw-w64-x86-64-posix
 )
 
 missing=()
