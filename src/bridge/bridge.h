@@ -45,6 +45,10 @@ struct Limits {
     // The package listings are slow on a phone with many apps, but a bridge that never answers
     // must not leave a job button disabled for ever.
     std::chrono::milliseconds package_listing{60000};
+    // Each run of a clean-up batch (an uninstall, a component, a package's background and stop
+    // runs, the developer-options switch): generous, since an uninstall can take long, but a
+    // phone that never answers must not hold its batch for ever.
+    std::chrono::milliseconds batch_step{120000};
 };
 
 enum class PackageFilter { system /* -s */, third_party /* -3 */ };

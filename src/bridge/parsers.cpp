@@ -67,6 +67,15 @@ void parse_boot_query(const QString& out, QSet<QString>& into) {
     });
 }
 
+BootComponents parse_boot_components(const QString& out) {
+    BootComponents components;
+    for_each_trimmed_line(out, [&](QStringView line) {
+        const qsizetype slash = line.indexOf(u'/');
+        if (slash >= 0) components[line.first(slash).toString()].append(line.toString());
+    });
+    return components;
+}
+
 void parse_admin_query(const QString& out, QSet<QString>& into) {
     // Admins appear as "ComponentInfo{com.example.app/com.example.app.AdminReceiver}".
     static const QRegularExpression component(u"ComponentInfo\\{([^/}]+)"_s);

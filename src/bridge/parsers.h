@@ -1,6 +1,7 @@
 // Every parser of the bridge's output: text in, values out, no process involved.
 #pragma once
 
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -34,5 +35,12 @@ void parse_boot_query(const QString& out, QSet<QString>& into);
 void parse_admin_query(const QString& out, QSet<QString>& into);
 
 using QueryParser = void (*)(const QString&, QSet<QString>&);
+
+// Package name -> its boot-receiver components, each a trimmed line of the query in output order.
+using BootComponents = QMap<QString, QStringList>;
+
+// `pm query-receivers --components`: every trimmed line that holds a slash, filed under the text
+// before its first slash. Lines without a slash are headers or noise.
+BootComponents parse_boot_components(const QString& out);
 
 }  // namespace bridge

@@ -13,10 +13,10 @@
 
 namespace {
 
-enum class Parser { devices, property, packages, overlay, boot, admin };
+enum class Parser { devices, property, packages, overlay, boot, boot_components, admin };
 
 // Each parser's value as a list of texts, so one table holds them all: the device listing as the
-// flags it sets, a query's set sorted.
+// flags it sets, a query's set sorted, the boot components as "package=line" in map order.
 QStringList parse(Parser parser, const QString& out) {
     QSet<QString> found;
     switch (parser) {
@@ -37,6 +37,14 @@ QStringList parse(Parser parser, const QString& out) {
         case Parser::boot:
             bridge::parse_boot_query(out, found);
             break;
+        case Parser::boot_components: {
+            QStringList entries;
+            const bridge::BootComponents components = bridge::parse_boot_components(out);
+            for (auto it = components.begin(); it != components.end(); ++it) {
+                for (const QString& line : it.value()) entries << it.key() + u'=' + line;
+            }
+            return entries;
+        }
         case Parser::admin:
             bridge::parse_admin_query(out, found);
             break;
@@ -137,6 +145,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "  com.a/.Boot  \ncom.a/.Other\nno slash here\ncom.b/x/y\n",
                    {"com.a", "com.b"}},
         ParserCase{"BootNothingWithoutSlash", Parser::boot, "Receiver Resolver Table:\n", NOTHING},
+        // The blocking batch needs each package's lines themselves, in output order.
+        ParserCase{"BootComponentsKeepLinesInOutputOrder",
+                   Parser::boot_components,
+                   "Receivers:\n  com.b/.Zeta  \r\ncom.a/.Start$Receiver\n\ncom.b/.Alpha\n"
+                   "com.c/x/y\n",
+                   {"com.a=com.a/.Start$Receiver", "com.b=com.b/.Zeta", "com.b=com.b/.Alpha",
+                    "com.c=com.c/x/y"}},
+        ParserCase{"BootComponentsEmptyPackageBeforeSlash",
+                   Parser::boot_components,
+                   "/.Orphan\nno slash\n",
+                   {"=/.Orphan"}},
         ParserCase{"AdminTakesPackageOfComponent",
                    Parser::admin,
                    "  admin=ComponentInfo{com.a/com.a.Admin}\n"
