@@ -1,0 +1,179 @@
+// Auto-start blocking against the fake bridge: its lines in order, the commands it sends, and the
+// blocked list it leaves.
+#include <QSet>
+
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "apps/autostart_block.h"
+#include "apps/blocked_list.h"
+#include "support/batch_fixture.h"
+
+namespace {
+
+const QStringList QUERY{"shell",        "pm", "query-receivers",
+                        "--components", "-a", "android.intent.action.BOOT_COMPLETED"};
+
+QStringList disable_user(const QString& quoted_component) {
+    return {"shell", "pm", "disable-user", "--user", "0", quoted_component};
+}
+QStringList deny_background(const QString& pkg) {
+    return {"shell", "cmd", "appops", "set", pkg, "RUN_IN_BACKGROUND", "deny"};
+}
+QStringList force_stop(const QString& pkg) {
+    return {"shell", "am", "force-stop", pkg};
+}
+
+const QStringList CLOSING{
+    "\nDone! Auto-start restricted for selected apps.",
+    QString::fromUtf8(
+        "NOTE: App can still be opened manually \u2014 only background auto-launch is blocked."),
+    "Restart the phone to confirm auto-start is gone."};
+
+QString restricted(const QString& pkg) {
+    return "  [OK] Background restricted: " + pkg + " (restart phone to verify)";
+}
+
+class AutostartBlock : public BatchFixture {
+  protected:
+    void run(const QStringList& packages, bridge::Limits limits = {}) {
+        run_autostart_block(adb(limits), packages, data_dir(), sink());
+    }
+    QSet<QString> blocked() const { return load_blocked_list(data_dir()); }
+};
+
+TEST_F(AutostartBlock, BlocksTickedAppsOnlyWithTheirLinesCommandsAndSaves) {
+    fake->answer(QUERY, out("com.none.x/.Elsewhere\n  com.two/.BootA  \ncom.listed/.Boot\n"
+                            "com.two/.BootB\n"));
+    fake->answer(disable_user("com.two/.BootA"), out("Error: java.lang.SecurityException\n", 1));
+    fake->answer(disable_user("com.two/.BootB"),
+                 out("Component {com.two/.BootB} new state: disabled-user\n"));
+    fake->fallback(out(""));
+
+    run({"com.none", "com.two"});
+
+    EXPECT_EQ(lines(), QStringList({"Disabling auto-start: com.none...", restricted("com.none"),
+                                    "Disabling auto-start: com.two...",
+                                    "  [OK] Boot receiver disabled: .BootB",
+                                    "  [OK] Auto-start fully blocked: com.two"}) +
+                           CLOSING);
+    // com.listed has a receiver but was not ticked: nothing is sent for it.
+    EXPECT_EQ(fake->journal(),
+              (QList<QStringList>{QUERY, deny_background("com.none"), force_stop("com.none"),
+                                  disable_user("com.two/.BootA"), disable_user("com.two/.BootB"),
+                                  deny_background("com.two"), force_stop("com.two")}));
+    EXPECT_EQ(blocked(), (QSet<QString>{"com.none", "com.two"}));
+}
+
+struct DisabledCase {
+    const char* name;
+    FakeAnswer answer;
+    bool counts;
+};
+
+void PrintTo(const DisabledCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DisabledRule : public AutostartBlock, public ::testing::WithParamInterface<DisabledCase> {};
+
+// "disabled" in standard output (any case) or exit code 0 counts; the closing line follows.
+TEST_P(DisabledRule, DecidesWhetherTheReceiverCounts) {
+    fake->answer(QUERY, out("com.a/.Boot\n"));
+    fake->answer(disable_user("com.a/.Boot"), GetParam().answer);
+    fake->fallback(out(""));
+    run({"com.a"});
+    const QStringList expected =
+        GetParam().counts
+            ? QStringList{"Disabling auto-start: com.a...", "  [OK] Boot receiver disabled: .Boot",
+                          "  [OK] Auto-start fully blocked: com.a"}
+            : QStringList{"Disabling auto-start: com.a...", restricted("com.a")};
+    EXPECT_EQ(lines(), expected + CLOSING);
+    EXPECT_EQ(blocked(), QSet<QString>{"com.a"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DisabledRule,
+    ::testing::Values(
+        DisabledCase{
+            "MixedCaseWordWithNonZeroExit", {"new state: DisAbled-User\n", {}, 1, 0}, true},
+        DisabledCase{"ExitZeroWithoutWord", {"", {}, 0, 0}, true},
+        DisabledCase{"NeitherWordNorExitZero", {"Error: unknown component\n", {}, 255, 0}, false},
+        DisabledCase{"WordOnlyOnStandardError", {"", "disabled\n", 1, 0}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AutostartBlock, ComponentsReachThePhoneQuotedAndTheLogAsPrinted) {
+    // A nested class's `$` would be expanded by the phone's shell; a further slash ends the class.
+    fake->answer(QUERY, out("com.foo/com.foo.Start$Receiver\ncom.foo/com.foo.Outer/Inner\n"));
+    fake->fallback(out(""));
+    run({"com.foo"});
+    EXPECT_EQ(lines(), QStringList({"Disabling auto-start: com.foo...",
+                                    "  [OK] Boot receiver disabled: com.foo.Start$Receiver",
+                                    "  [OK] Boot receiver disabled: com.foo.Outer",
+                                    "  [OK] Auto-start fully blocked: com.foo"}) +
+                           CLOSING);
+    const QList<QStringList> journal = fake->journal();
+    ASSERT_EQ(journal.size(), 5);
+    EXPECT_EQ(journal[1], disable_user("'com.foo/com.foo.Start$Receiver'"));
+    EXPECT_EQ(journal[2], disable_user("com.foo/com.foo.Outer/Inner"));
+}
+
+TEST_F(AutostartBlock, QueryPastItsLimitLeavesEveryAppRestrictedAndSaved) {
+    fake->answer(QUERY, hangs());
+    fake->fallback(out(""));
+    bridge::Limits limits;
+    limits.query = std::chrono::milliseconds(1500);
+    run({"com.a", "com.b"}, limits);
+    EXPECT_EQ(lines(), QStringList({"Disabling auto-start: com.a...", restricted("com.a"),
+                                    "Disabling auto-start: com.b...", restricted("com.b")}) +
+                           CLOSING);
+    EXPECT_EQ(fake->journal(),
+              (QList<QStringList>{QUERY, deny_background("com.a"), force_stop("com.a"),
+                                  deny_background("com.b"), force_stop("com.b")}));
+    EXPECT_EQ(blocked(), (QSet<QString>{"com.a", "com.b"}));
+}
+
+TEST_F(AutostartBlock, RunThatCannotBeCarriedOutSkipsTheRestOfItsAppOnly) {
+    fake->answer(QUERY, out("com.bad/.Boot\ncom.good/.Boot\n"));
+    fake->answer(disable_user("com.bad/.Boot"), out("not text \xff\xfe\n"));
+    fake->fallback(out(""));
+    run({"com.bad", "com.good"});
+    EXPECT_EQ(
+        lines(),
+        QStringList({"Disabling auto-start: com.bad...",
+                     "  [ERROR] Could not block auto-start for com.bad: the bridge's output "
+                     "is not valid in the system's code page",
+                     "Disabling auto-start: com.good...", "  [OK] Boot receiver disabled: .Boot",
+                     "  [OK] Auto-start fully blocked: com.good"}) +
+            CLOSING);
+    EXPECT_EQ(fake->count(force_stop("com.bad")), 0);
+    EXPECT_EQ(blocked(), QSet<QString>{"com.good"});
+}
+
+TEST_F(AutostartBlock, SaveThatFailsIsLoggedAndTheAppStillGetsItsClosingLine) {
+    fake->fallback(out(""));
+    // A file where the per-user folder should be: the folder cannot be made.
+    write_file(data_dir(), "in the way");
+    run({"com.a"});
+    const QStringList got = lines();
+    ASSERT_EQ(got.size(), 3 + CLOSING.size()) << got.join('|');
+    EXPECT_TRUE(got[1].startsWith("  [ERROR] Could not save com.a to the blocked list: "))
+        << got[1];
+    EXPECT_EQ(got[2], restricted("com.a"));
+}
+
+TEST_F(AutostartBlock, TwoBatchesSavingAtOnceLoseNoName) {
+    fake->fallback(out(""));
+    const QStringList first{"com.a1", "com.a2", "com.a3", "com.a4"};
+    const QStringList second{"com.b1", "com.b2", "com.b3", "com.b4"};
+    const bridge::Bridge bridge = adb();
+    const LogSink log = sink();
+    std::thread other([&] { run_autostart_block(bridge, second, data_dir(), log); });
+    run_autostart_block(bridge, first, data_dir(), log);
+    other.join();
+    const QStringList all = first + second;
+    EXPECT_EQ(blocked(), QSet<QString>(all.begin(), all.end()));
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// The uninstall batch against the fake bridge: its lines in order and the commands it sends.
+#include <gtest/gtest.h>
+
+#include "apps/uninstall_batch.h"
+#include "support/batch_fixture.h"
+
+namespace {
+
+const QStringList UNINSTALL_A{"shell", "pm", "uninstall", "-k", "--user", "0", "com.a"};
+const QStringList UNINSTALL_B{"shell", "pm", "uninstall", "-k", "--user", "0", "com.b"};
+const QStringList UNINSTALL_C{"shell", "pm", "uninstall", "-k", "--user", "0", "com.c"};
+const QStringList DEVELOPER_OFF{
+    "shell", "settings", "put", "global", "development_settings_enabled", "0"};
+
+const QString OFF_LINE = QStringLiteral("[OK] Developer Options automatically turned off.");
+const QString CLEAN_LINE = QStringLiteral("Phone is clean! Client is good to go.");
+const QString NOTE = QStringLiteral("[NOTE] Could not disable Developer Options: ");
+const QString TIMED_OUT = QStringLiteral("the bridge ran past its time limit and was stopped");
+
+class UninstallBatch : public BatchFixture {};
+
+TEST_F(UninstallBatch, ThreeAppsSecondFailsLogsEachResultThenSwitchesDeveloperOptionsOff) {
+    fake->answer(UNINSTALL_A, out("Success\n"));
+    fake->answer(UNINSTALL_B, out("Failure [DELETE_FAILED_INTERNAL_ERROR]\n", 1));
+    fake->answer(UNINSTALL_C, out("Success\n"));
+    fake->answer(DEVELOPER_OFF, out(""));
+
+    run_uninstall_batch(adb(), {"com.a", "com.b", "com.c"}, sink());
+
+    EXPECT_EQ(lines(), (QStringList{"Removing com.a...", "  [OK] com.a", "Removing com.b...",
+                                    "  [FAIL] com.b", "Removing com.c...", "  [OK] com.c",
+                                    "\nDone! Removed 2/3 app(s).", OFF_LINE, CLEAN_LINE}));
+    EXPECT_EQ(fake->journal(),
+              (QList<QStringList>{UNINSTALL_A, UNINSTALL_B, UNINSTALL_C, DEVELOPER_OFF}));
+}
+
+struct SuccessCase {
+    const char* name;
+    FakeAnswer answer;
+    bool removed;
+};
+
+void PrintTo(const SuccessCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UninstallSuccessRule : public UninstallBatch,
+                             public ::testing::WithParamInterface<SuccessCase> {};
+
+// Only "Success" in standard output, case-sensitive, counts; the exit code is not looked at.
+TEST_P(UninstallSuccessRule, DecidesTheResultLine) {
+    fake->answer(UNINSTALL_A, GetParam().answer);
+    run_uninstall_batch(adb(), {"com.a"}, sink());
+    EXPECT_EQ(lines(), (QStringList{"Removing com.a...",
+                                    GetParam().removed ? "  [OK] com.a" : "  [FAIL] com.a",
+                                    GetParam().removed ? "\nDone! Removed 1/1 app(s)."
+                                                       : "\nDone! Removed 0/1 app(s).",
+                                    OFF_LINE, CLEAN_LINE}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UninstallSuccessRule,
+    ::testing::Values(
+        SuccessCase{"Alone", {"Success", {}, 0, 0}, true},
+        SuccessCase{"AmidText", {"Performing uninstall... [Success] done\r\n", {}, 0, 0}, true},
+        SuccessCase{"NonZeroExitIgnored", {"Success\n", {}, 1, 0}, true},
+        SuccessCase{"LowerCaseOnly", {"success\n", {}, 0, 0}, false},
+        SuccessCase{"OnlyOnStandardError", {"", "Success\n", 0, 0}, false},
+        SuccessCase{"NothingPrinted", {"", {}, 0, 0}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UninstallBatch, EveryUninstallFailingStillSwitchesDeveloperOptionsOff) {
+    // The phone refuses everything, the setting included: that run still counts as done.
+    fake->fallback(out("Failure [DELETE_FAILED_USER_RESTRICTED]\n", 1));
+    run_uninstall_batch(adb(), {"com.a", "com.b"}, sink());
+    EXPECT_EQ(lines(),
+              (QStringList{"Removing com.a...", "  [FAIL] com.a", "Removing com.b...",
+                           "  [FAIL] com.b", "\nDone! Removed 0/2 app(s).", OFF_LINE, CLEAN_LINE}));
+    EXPECT_EQ(fake->journal().last(), DEVELOPER_OFF);
+}
+
+TEST_F(UninstallBatch, BridgeThatCannotStartFailsEachAppWithItsReasonAndGivesTheNote) {
+    ASSERT_TRUE(QFile::remove(fake->program()));
+    run_uninstall_batch(adb(), {"com.a", "com.b"}, sink());
+    const QStringList got = lines();
+    ASSERT_EQ(got.size(), 6) << got.join('|');
+    EXPECT_EQ(got[0], "Removing com.a...");
+    EXPECT_TRUE(got[1].startsWith("  [FAIL] com.a: ")) << got[1];
+    EXPECT_GT(got[1].size(), QString("  [FAIL] com.a: ").size());
+    EXPECT_EQ(got[2], "Removing com.b...");
+    EXPECT_TRUE(got[3].startsWith("  [FAIL] com.b: ")) << got[3];
+    EXPECT_EQ(got[4], "\nDone! Removed 0/2 app(s).");
+    EXPECT_TRUE(got[5].startsWith(NOTE)) << got[5];
+    EXPECT_GT(got[5].size(), NOTE.size());
+}
+
+TEST_F(UninstallBatch, HangingUninstallEndsAtItsLimitAndTheBatchGoesOn) {
+    fake->answer(UNINSTALL_A, hangs());
+    fake->answer(UNINSTALL_B, out("Success\n"));
+    fake->answer(DEVELOPER_OFF, out(""));
+    run_uninstall_batch(adb(short_batch_step()), {"com.a", "com.b"}, sink());
+    EXPECT_EQ(lines(),
+              (QStringList{"Removing com.a...", "  [FAIL] com.a: " + TIMED_OUT, "Removing com.b...",
+                           "  [OK] com.b", "\nDone! Removed 1/2 app(s).", OFF_LINE, CLEAN_LINE}));
+}
+
+TEST_F(UninstallBatch, DeveloperOptionsRunPastItsLimitGivesTheNoteInsteadOfTheClosingLines) {
+    fake->answer(UNINSTALL_A, out("Success\n"));
+    fake->answer(DEVELOPER_OFF, hangs());
+    run_uninstall_batch(adb(short_batch_step()), {"com.a"}, sink());
+    EXPECT_EQ(lines(), (QStringList{"Removing com.a...", "  [OK] com.a",
+                                    "\nDone! Removed 1/1 app(s).", NOTE + TIMED_OUT}));
+}
+
+}  // namespace
