@@ -1,0 +1,58 @@
+#include "gui/batch_actions.h"
+
+#include <QWidget>
+
+#include <functional>
+
+#include "apps/autostart_block.h"
+#include "apps/uninstall_batch.h"
+#include "platform/platform.h"
+#include "platform/worker.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString NOTHING_TICKED = u"No apps selected."_s;
+const QString REMOVING_COUNT = u"\nRemoving %1 app(s)..."_s;
+const QString DISABLING_COUNT = u"\nDisabling auto-start for %1 app(s)..."_s;
+
+void close_window(QWidget* window) {
+    if (!window) return;
+    window->close();
+    // Destroyed also when the window was not made to delete itself on close.
+    window->deleteLater();
+}
+
+// Closes the window, then logs the count line before the batch starts, so that line comes before
+// every line of the batch (the log keeps call order). The names are copied first: they may belong
+// to the window.
+void start_batch(QWidget* window, const QStringList& ticked, const QString& count_line,
+                 const LogSink& log, std::function<void(const QStringList& packages)> batch) {
+    const QStringList packages = ticked;
+    if (packages.isEmpty()) {
+        log(NOTHING_TICKED);
+        close_window(window);
+        return;
+    }
+    close_window(window);
+    log(count_line.arg(packages.size()));
+    start_worker([packages, batch = std::move(batch)] { batch(packages); });
+}
+
+}  // namespace
+
+void confirm_delete(QWidget* window, const QStringList& ticked, const bridge::Bridge& bridge,
+                    const LogSink& log) {
+    start_batch(window, ticked, REMOVING_COUNT, log, [bridge, log](const QStringList& packages) {
+        run_uninstall_batch(bridge, packages, log);
+    });
+}
+
+void disable_autostart_selected(QWidget* window, const QStringList& ticked,
+                                const bridge::Bridge& bridge, const LogSink& log) {
+    start_batch(window, ticked, DISABLING_COUNT, log, [bridge, log](const QStringList& packages) {
+        // The folder is formed when the batch runs: nothing of it is held before.
+        run_autostart_block(bridge, packages, platform::user_data_dir(), log);
+    });
+}

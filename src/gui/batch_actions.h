@@ -1,0 +1,19 @@
+// The step both result windows share when a batch button is pressed: close, log, start the batch.
+#pragma once
+
+#include <QStringList>
+
+#include "bridge/bridge.h"
+#include "platform/log_sink.h"
+
+class QWidget;
+
+// Uninstalls `ticked` (the window's ticked names in row order) on a worker. With nothing ticked
+// it logs "No apps selected." and only closes `window`. `window` is closed and destroyed before the
+// count line is logged and the batch starts. UI thread only.
+void confirm_delete(QWidget* window, const QStringList& ticked, const bridge::Bridge& bridge,
+                    const LogSink& log);
+
+// The same for auto-start blocking, saving to the per-user blocked list.
+void disable_autostart_selected(QWidget* window, const QStringList& ticked,
+                                const bridge::Bridge& bridge, const LogSink& log);
