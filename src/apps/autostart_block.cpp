@@ -21,8 +21,8 @@ const QString STILL_OPENS =
     u"NOTE: App can still be opened manually \u2014 only background auto-launch is blocked."_s;
 const QString RESTART_TO_CONFIRM = u"Restart the phone to confirm auto-start is gone."_s;
 
-// `pm disable-user` answers "Package com.a/.Boot new state: disabled-user"; some builds print
-// nothing and only exit with 0.
+// `pm disable-user` answers "... new state: disabled-user" (any case counts); a run that exits with
+// 0 counts even without the word.
 const QString DISABLED_WORD = u"disabled"_s;
 
 // The query's failure (no bridge, past its limit, undecodable output) leaves no components: the

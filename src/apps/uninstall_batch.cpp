@@ -15,8 +15,8 @@ const QString DEVELOPER_OPTIONS_OFF = u"[OK] Developer Options automatically tur
 const QString PHONE_CLEAN = u"Phone is clean! Client is good to go."_s;
 const QString DEVELOPER_OPTIONS_NOTE = u"[NOTE] Could not disable Developer Options: "_s;
 
-// The package manager prints "Success" on its own line when the app is gone; a refusal reads
-// "Failure [DELETE_FAILED_INTERNAL_ERROR]". The exit code says nothing reliable on older phones.
+// The package manager prints "Success" when the app is gone and "Failure [DELETE_FAILED_...]"
+// when it refuses; only the word decides, the exit code is not looked at.
 const QString SUCCESS_WORD = u"Success"_s;
 
 // Whether one uninstall removed its app; logs the package's result line.
