@@ -156,6 +156,23 @@ TEST_F(MainLayout, TallerWindowGrowsPanelAndLogRowsEqually) {
     EXPECT_EQ(find<QLabel>("lbl_badge")->geometry().right() + 1, app->width() - 20);
 }
 
+TEST_F(MainLayout, WindowHasNoSizeLimit) {
+    app->resize(120, 90);
+    drain_events();
+    EXPECT_EQ(app->size(), QSize(120, 90));
+}
+
+TEST_F(MainLayout, LogBoxAsksForItsHeightWithoutKeepingIt) {
+    QWidget* box = find<QPlainTextEdit>("log_textbox");
+    // At the start size the panel row and the log row split the height left over from the
+    // box's requested 160 px.
+    EXPECT_NEAR(box->height(), 188, 3);
+    EXPECT_NEAR(find<QFrame>("guide_frame")->height(), 304, 3);
+    app->resize(780, 420);
+    drain_events();
+    EXPECT_LT(box->height(), 160);
+}
+
 TEST_F(MainLayout, Screenshot) {
     ASSERT_TRUE(wait_until([&] { return !log_lines(*app).isEmpty(); }));
     const QString path = save_screenshot(app, QStringLiteral("main_window"));
