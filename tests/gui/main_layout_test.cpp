@@ -128,9 +128,15 @@ TEST_F(MainLayout, GuideShowsAndDevicePanelIsHiddenAtStart) {
 }
 
 TEST_F(MainLayout, BadgeIsDrawnOnGreyAtStart) {
-    const QImage badge = find<QLabel>("lbl_badge")->grab().toImage();
+    QLabel* label = find<QLabel>("lbl_badge");
+    const QImage badge = label->grab().toImage();
     // Sample inside the fill, clear of the rounded corners and the text.
     EXPECT_EQ(badge.pixelColor(badge.width() / 2, 2).name(), QStringLiteral("#444444"));
+    // The fill reaches 8 px past the text on either side.
+    QLabel text_only(label->text());
+    text_only.setFont(label->font());
+    EXPECT_EQ(label->width() - text_only.sizeHint().width(), 16);
+    EXPECT_EQ(badge.pixelColor(1, badge.height() / 2).name(), QStringLiteral("#444444"));
 }
 
 TEST_F(MainLayout, FirstLogLineIsCheckingDrivers) {
