@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 #include <QVariant>
 
+#include <algorithm>
+
 #include "gui/theme.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,6 +24,16 @@ constexpr const char* WIDTH = "look_width";
 constexpr const char* HEIGHT = "look_height";
 
 const QString TRANSPARENT = u"transparent"_s;
+// A label's height when its look gives none (the application style sheet's min-height).
+constexpr int DEFAULT_LABEL_HEIGHT = 28;
+
+// A label of a layout: its text sets its natural width but never a minimum one, so a long text
+// is cut at the label's edge instead of widening the window.
+class LayoutLabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+};
 
 template <typename T>
 void store(QWidget* w, const char* name, const std::optional<T>& value) {
@@ -48,6 +60,12 @@ QString style_for(const QWidget* w, const Look& look) {
     if (look.corner_radius) body += u"border-radius: %1px;"_s.arg(*look.corner_radius);
     if (look.height) body += u"min-height: %1px;"_s.arg(*look.height);
     if (look.width) body += u"min-width: %1px;"_s.arg(*look.width);
+    if (look.corner_radius && qobject_cast<const QLabel*>(w)) {
+        // A rounded label keeps its text clear of the corners, so its fill shows around it.
+        const int pad =
+            std::min(*look.corner_radius, look.height.value_or(DEFAULT_LABEL_HEIGHT) / 2);
+        body += u"padding-left: %1px; padding-right: %1px;"_s.arg(pad);
+    }
     QString sheet = u"%1 { %2 }"_s.arg(sel, body);
     if (qobject_cast<const QPushButton*>(w)) {
         if (look.hover)
@@ -74,6 +92,9 @@ void configure(QWidget* widget, const Look& look) {
     store(widget, RADIUS, look.corner_radius);
     store(widget, WIDTH, look.width);
     store(widget, HEIGHT, look.height);
+    // A label's text sits exactly at its padding: with a box in the style sheet Qt would add an
+    // indent of its own.
+    if (auto* label = qobject_cast<QLabel*>(widget)) label->setIndent(0);
     widget->setStyleSheet(style_for(widget, look_of(widget)));
 }
 
@@ -98,7 +119,10 @@ Look look_of(const QWidget* widget) {
 
 QLabel* make_label(QWidget* parent, const QString& name, const QString& text, const Look& look,
                    const QFont& font) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new LayoutLabel(parent);
+    // Text from the phone or the network must never be read as markup (nor load images).
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     if (!name.isEmpty()) label->setObjectName(name);
     label->setFont(font);
     configure(label, look);

@@ -33,7 +33,8 @@ void configure_frame(QFrame* frame, const Look& look);
 // The options `widget` has been given so far.
 Look look_of(const QWidget* widget);
 
-// Widgets of a layout row, each with its name (may be empty), text, look and font.
+// Widgets of a layout row, each with its name (may be empty), text, look and font. A label shows
+// its text as plain text, also later texts set on it, and is cut rather than widen its window.
 QLabel* make_label(QWidget* parent, const QString& name, const QString& text, const Look& look,
                    const QFont& font);
 QFrame* make_frame(QWidget* parent, const QString& name, const Look& look);

@@ -66,6 +66,8 @@ FonwickToolApp::FonwickToolApp(Settings settings, bridge::Limits limits, QWidget
     // One column; the panel row and the log row share extra height equally.
     auto* rows = new WeightedRows(this);
     rows->setContentsMargins(0, 0, 0, 0);
+    // The window has no size limit: the rows' minimum must not become the window's.
+    rows->setSizeConstraint(QLayout::SetNoConstraint);
     rows->add_row(build_header(), 0);
     rows->add_row(build_panel_row(), 1);
     rows->add_row(build_log_row(), 1);

@@ -11,7 +11,8 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 // The frame rule names the frame classes of gui/ as well: `.QFrame` matches plain frames only,
-// so that labels (which are frames too) keep no fill.
+// so that labels (which are frames too) keep no fill. A text box's padding and its document's own
+// 4 px margin set its text 6 px in.
 const QString APP_STYLE_SHEET =
     uR"(
 QWidget[top_window="true"] { background-color: #242424; }
@@ -27,7 +28,7 @@ QCheckBox:disabled { color: #737373; }
 QCheckBox::indicator { width: 18px; height: 18px; border: 3px solid #949A9F; border-radius: 6px; }
 QCheckBox::indicator:checked { background-color: #1F6AA5; border-color: #1F6AA5; }
 QPlainTextEdit { background-color: #1D1E1E; color: #DCE4EE; border: none; border-radius: 6px;
-                 padding: 6px; }
+                 padding: 2px; }
 QScrollArea { background-color: #2B2B2B; border: none; border-radius: 6px; }
 QScrollBar:vertical { background: transparent; width: 16px; margin: 4px; }
 QScrollBar::handle:vertical { background-color: #696969; border-radius: 4px; min-height: 20px; }

@@ -48,6 +48,21 @@ TEST_F(Startup, ProgramFolderIsFoundFromAnotherWorkingFolder) {
     }
 }
 
+TEST_F(Startup, ToolkitOptionsOnTheCommandLineChangeNothing) {
+    const QStringList plain = {QStringLiteral("print-look")};
+    const QStringList toolkit =
+        plain + QStringList{QStringLiteral("-reverse"), QStringLiteral("-qwindowgeometry"),
+                            QStringLiteral("300x200+5+5")};
+    QStringList shown;
+    for (const QStringList& args : {plain, toolkit}) {
+        QProcess* p = run(QStringLiteral(FONWICK_DRIVER), args, root(), offscreen());
+        EXPECT_EQ(p->exitCode(), 0);
+        shown << QString::fromLocal8Bit(p->readAllStandardOutput()).trimmed();
+    }
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("left-to-right 780x600"))) << shown.first();
+    EXPECT_EQ(shown.last(), shown.first());
+}
+
 TEST_F(Startup, ClosingWhileAWorkerIsBusyEndsWithStatusZero) {
     QProcess* p = run(QStringLiteral(FONWICK_DRIVER), {QStringLiteral("close-while-busy")}, root(),
                       offscreen());

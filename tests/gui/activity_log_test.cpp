@@ -2,6 +2,8 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -92,6 +94,38 @@ TEST_F(ActivityLog, ShowsTheEndAfterEachLineEvenWhenScrolledUp) {
     app->log(QStringLiteral("newest"));
     drain_events();
     EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+// The box of painted pixels in `image`: those at least half-way from the box's background to
+// the text colour, so that a glyph's faint anti-aliased fringe does not count.
+QRect painted(const QImage& image) {
+    const int ground = qGray(image.pixel(image.width() - 1, image.height() - 1));
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) - ground > 90) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+TEST_F(ActivityLog, TextStartsSixPixelsInFromTheBoxEdges) {
+    drain_events();
+    // A full block fills its character cell, so its first painted pixel is where the text starts.
+    box()->setPlainText(QStringLiteral("\u2588\u2588"));
+    const QRect text = painted(box()->grab().toImage());
+    EXPECT_EQ(text.left(), 6);
+    EXPECT_NEAR(text.top(), 6, 1);
+}
+
+TEST_F(ActivityLog, LongLinesWrapAtAnyCharacter) {
+    const QString line = QStringLiteral("ab ") + QString(400, u'c');
+    app->log(line);
+    drain_events();
+    QTextBlock block = box()->document()->firstBlock();
+    while (block.isValid() && block.text() != line) block = block.next();
+    ASSERT_TRUE(block.isValid());
+    ASSERT_GT(block.layout()->lineCount(), 1);
+    // A break at the space would leave "ab " alone on the first line.
+    EXPECT_GT(block.layout()->lineAt(0).textLength(), 3);
 }
 
 }  // namespace

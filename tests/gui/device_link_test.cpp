@@ -1,5 +1,7 @@
 // The main window against the fake bridge: link states, panels, badge, device line, log order.
+#include <QDir>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -198,6 +200,46 @@ TEST_F(DeviceLink, DeviceLineEdgeCases) {
               " "
               "  |  Android ");
     EXPECT_EQ(look_of(device_info()).text_color.value_or(""), "#32CD32");
+}
+
+// Whether `image` holds a pixel of strong red, which no colour of the device panel is.
+bool has_red(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 80 && c.blue() < 80) return true;
+        }
+    return false;
+}
+
+TEST_F(DeviceLink, MarkupFromThePhoneIsShownAsPlainText) {
+    const QString red_png = QDir(root()).filePath("red.png");
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(red_png));
+    const QByteArray models[] = {"<font color=red>PWNED</font>",
+                                 "<img src=\"" + red_png.toUtf8() + "\">"};
+    for (const QByteArray& model : models) {
+        SCOPED_TRACE(model.toStdString());
+        phones({{"R58M12", "device"}});
+        props("x", model, "14");
+        app = make_app(settings);
+        const QString line = "X " + QString::fromUtf8(model) + "  |  Android 14";
+        ASSERT_TRUE(wait_until([&] { return device_info()->text() == line; }));
+        drain_events();
+        EXPECT_FALSE(has_red(device_info()->grab().toImage()));
+        app->hide();
+    }
+}
+
+TEST_F(DeviceLink, AVeryLongDeviceLineKeepsTheWindowAtItsWidth) {
+    phones({{"R58M12", "device"}});
+    props("x", QByteArray(3000, 'M'), "14");
+    app = make_app(settings);
+    ASSERT_TRUE(wait_until([&] { return device_info()->text().size() > 3000; }));
+    drain_events();
+    EXPECT_EQ(app->width(), 780);
+    EXPECT_LE(device_info()->width(), widget<QFrame>("device_frame")->width());
 }
 
 TEST_F(DeviceLink, AFailedFirstReadKeepsTheLabelAndLogsTheError) {

@@ -128,9 +128,15 @@ TEST_F(MainLayout, GuideShowsAndDevicePanelIsHiddenAtStart) {
 }
 
 TEST_F(MainLayout, BadgeIsDrawnOnGreyAtStart) {
-    const QImage badge = find<QLabel>("lbl_badge")->grab().toImage();
+    QLabel* label = find<QLabel>("lbl_badge");
+    const QImage badge = label->grab().toImage();
     // Sample inside the fill, clear of the rounded corners and the text.
     EXPECT_EQ(badge.pixelColor(badge.width() / 2, 2).name(), QStringLiteral("#444444"));
+    // The fill reaches 8 px past the text on either side.
+    QLabel text_only(label->text());
+    text_only.setFont(label->font());
+    EXPECT_EQ(label->width() - text_only.sizeHint().width(), 16);
+    EXPECT_EQ(badge.pixelColor(1, badge.height() / 2).name(), QStringLiteral("#444444"));
 }
 
 TEST_F(MainLayout, FirstLogLineIsCheckingDrivers) {
@@ -154,6 +160,23 @@ TEST_F(MainLayout, TallerWindowGrowsPanelAndLogRowsEqually) {
     // Title at the left edge, badge at the right edge.
     EXPECT_EQ(find<QWidget>("title")->x(), 20);
     EXPECT_EQ(find<QLabel>("lbl_badge")->geometry().right() + 1, app->width() - 20);
+}
+
+TEST_F(MainLayout, WindowHasNoSizeLimit) {
+    app->resize(120, 90);
+    drain_events();
+    EXPECT_EQ(app->size(), QSize(120, 90));
+}
+
+TEST_F(MainLayout, LogBoxAsksForItsHeightWithoutKeepingIt) {
+    QWidget* box = find<QPlainTextEdit>("log_textbox");
+    // At the start size the panel row and the log row split the height left over from the
+    // box's requested 160 px.
+    EXPECT_NEAR(box->height(), 188, 3);
+    EXPECT_NEAR(find<QFrame>("guide_frame")->height(), 304, 3);
+    app->resize(780, 420);
+    drain_events();
+    EXPECT_LT(box->height(), 160);
 }
 
 TEST_F(MainLayout, Screenshot) {

@@ -1,6 +1,8 @@
 // The program's own start-up, driven by tests from outside through a mode named in argument 1:
 //   print-app-dir      prints APP_DIR on standard output, then closes the window
 //   close-while-busy   starts a worker that keeps logging, then closes the window
+//   print-look         prints the layout direction and the window's geometry, then closes it
+#include <QApplication>
 #include <QDir>
 #include <QTimer>
 
@@ -21,6 +23,11 @@ int main(int argc, char** argv) {
     auto hook = [mode](FonwickToolApp& app) {
         if (std::strcmp(mode, "print-app-dir") == 0) {
             std::printf("%s\n", QDir::toNativeSeparators(APP_DIR).toLocal8Bit().constData());
+        } else if (std::strcmp(mode, "print-look") == 0) {
+            const QRect g = app.geometry();
+            std::printf("%s %dx%d%+d%+d\n",
+                        QApplication::isRightToLeft() ? "right-to-left" : "left-to-right",
+                        g.width(), g.height(), g.x(), g.y());
         } else if (std::strcmp(mode, "close-while-busy") == 0) {
             start_worker([&app] {
                 for (;;) {
