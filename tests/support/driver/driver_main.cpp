@@ -22,12 +22,14 @@ int main(int argc, char** argv) {
         if (std::strcmp(mode, "print-app-dir") == 0) {
             std::printf("%s\n", QDir::toNativeSeparators(APP_DIR).toLocal8Bit().constData());
         } else if (std::strcmp(mode, "close-while-busy") == 0) {
-            start_worker([&app] {
-                for (;;) {
-                    app.log(QStringLiteral("busy"));
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                }
-            });
+            start_worker(
+                [&app] {
+                    for (;;) {
+                        app.log(QStringLiteral("busy"));
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    }
+                },
+                [](const QString&) {});
         }
         QTimer::singleShot(300, &app, [&app] { app.close(); });
     };
