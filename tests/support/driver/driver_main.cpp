@@ -1,7 +1,11 @@
 // The program's own start-up, driven by tests from outside through a mode named in argument 1:
 //   print-app-dir      prints APP_DIR on standard output, then closes the window
 //   close-while-busy   starts a worker that keeps logging, then closes the window
+//   close-during-scans presses both scan buttons and closes the window once the fake bridge in
+//                      the program's bin folder has started two runs
 #include <QDir>
+#include <QFile>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
@@ -30,6 +34,17 @@ int main(int argc, char** argv) {
                     }
                 },
                 [](const QString&) {});
+        }
+        if (std::strcmp(mode, "close-during-scans") == 0) {
+            for (const char* name : {"btn_scan", "btn_bloatware"})
+                app.findChild<QPushButton*>(QString::fromLatin1(name))->click();
+            auto* poll = new QTimer(&app);
+            QObject::connect(poll, &QTimer::timeout, &app, [&app] {
+                QFile pids(QDir(APP_DIR).filePath(QStringLiteral("bin/fake_adb.pids")));
+                if (pids.open(QIODevice::ReadOnly) && pids.readAll().count('\n') >= 2) app.close();
+            });
+            poll->start(20);
+            return;
         }
         QTimer::singleShot(300, &app, [&app] { app.close(); });
     };
