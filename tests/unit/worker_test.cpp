@@ -22,7 +22,7 @@ QString reported_for(E error) {
     return got.get();
 }
 
-TEST(Worker, AnErrorThatEndsTheBodyIsReportedWithItsDescription) {
+TEST(Worker, AnErrorThatEndsTheBodyIsReportedWithItsMessage) {
     EXPECT_EQ(reported_for(std::runtime_error("listing broke")), "listing broke");
     EXPECT_EQ(reported_for(42), "unknown error");
 }
