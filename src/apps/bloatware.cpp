@@ -22,15 +22,18 @@ QList<BloatwareEntry> find_bloatware(const QSet<QString>& system_pkgs) {
 
 QList<BloatwareEntry> find_bloatware_on_phone(const bridge::Bridge& bridge, const LogSink& log,
                                               const std::function<void()>& restore_button) {
-    QString listing;
+    bridge::PackageListing listing;
     try {
-        listing = bridge.list_packages(bridge::PackageFilter::system).out;
+        listing = bridge::read_package_listing(bridge.list_packages(bridge::PackageFilter::system));
     } catch (const bridge::RunError& e) {
+        listing.failure = QString::fromUtf8(e.what());
+    }
+    if (listing.failure) {
         restore_button();
-        log(SYSTEM_LISTING_FAILED + QString::fromUtf8(e.what()));
+        log(SYSTEM_LISTING_FAILED + *listing.failure);
         return {};
     }
-    const QStringList names = bridge::parse_package_listing(listing);
+    const QStringList& names = listing.names;
     const QList<BloatwareEntry> found = find_bloatware(QSet<QString>(names.begin(), names.end()));
     // The button comes back first, before the outcome line and the list window.
     restore_button();

@@ -21,6 +21,8 @@ const QString BLOCKED_LIST_FILE = u"disabled_autostart.json"_s;
 constexpr const char* NO_DATA_DIR =
     "the per-user data folder cannot be formed: its environment variable is not set";
 
+const QString NOT_A_FILE = u"it is not a regular file"_s;
+
 std::mutex list_lock;
 
 void append_escaped(QByteArray& out, const QString& name) {
@@ -96,7 +98,14 @@ std::optional<QSet<QString>> decode_blocked_list(const QByteArray& bytes) {
 
 StoredList read_stored_list(const QString& path) {
     StoredList stored;
-    if (!QFileInfo::exists(path)) return stored;
+    const QFileInfo info(path);
+    if (!info.exists()) return stored;
+    // Opening a FIFO would wait for a writer for ever, and a folder or device is no list either.
+    if (!info.isFile()) {
+        stored.state = StoredList::State::unreadable;
+        stored.error = NOT_A_FILE;
+        return stored;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         stored.state = StoredList::State::unreadable;

@@ -116,15 +116,19 @@ RiskCounts count_risks(const QList<ScanResult>& results) {
 QList<ScanResult> run_smart_scan(const bridge::Bridge& bridge, const LogSink& log,
                                  const std::optional<QString>& data_dir,
                                  const std::function<void()>& restore_button) {
-    QString listing;
+    bridge::PackageListing listing;
     try {
-        listing = bridge.list_packages(bridge::PackageFilter::third_party).out;
+        listing =
+            bridge::read_package_listing(bridge.list_packages(bridge::PackageFilter::third_party));
     } catch (const bridge::RunError& e) {
+        listing.failure = QString::fromUtf8(e.what());
+    }
+    if (listing.failure) {
         restore_button();
-        log(USER_LISTING_FAILED + QString::fromUtf8(e.what()));
+        log(USER_LISTING_FAILED + *listing.failure);
         return {};
     }
-    const QStringList packages = packages_to_rate(bridge::parse_package_listing(listing));
+    const QStringList packages = packages_to_rate(std::move(listing.names));
     if (packages.isEmpty()) {
         log(NO_USER_APPS);
         restore_button();

@@ -60,7 +60,7 @@ RiskCounts count_risks(const QList<ScanResult>& results);
 // The whole scan on a worker: lists the user apps, runs the three queries (each failure passed
 // over: it only lowers the scores), rates with the blocked list of `data_dir`, and logs its lines.
 // `restore_button` is called once, after the outcome lines, or before the error line when the
-// listing cannot run. Gives back the rated apps, highest score first.
+// listing fails. Gives back the rated apps, highest score first.
 QList<ScanResult> run_smart_scan(const bridge::Bridge& bridge, const LogSink& log,
                                  const std::optional<QString>& data_dir,
                                  const std::function<void()>& restore_button);

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QProcess>
 
+#include <mutex>
+#include <set>
+
 #include "bridge/commands.h"
 #include "platform/platform.h"
 
@@ -11,6 +14,53 @@ using namespace Qt::Literals::StringLiterals;
 namespace bridge {
 
 namespace {
+
+// The runs going now, by process id, so that the program can end them before it ends itself.
+// A QProcess belongs to the thread that runs it, so the ids are killed through the platform.
+class LiveRuns {
+  public:
+    // False when the program is ending: the caller kills its child at once.
+    bool add(qint64 pid) {
+        const std::lock_guard guard(m_lock);
+        if (m_ending) return false;
+        m_pids.insert(pid);
+        return true;
+    }
+    void remove(qint64 pid) {
+        const std::lock_guard guard(m_lock);
+        m_pids.erase(pid);
+    }
+    void end_all() {
+        const std::lock_guard guard(m_lock);
+        m_ending = true;
+        for (const qint64 pid : m_pids) platform::kill_process(pid);
+    }
+
+  private:
+    std::mutex m_lock;
+    std::set<qint64> m_pids;
+    bool m_ending = false;
+};
+
+LiveRuns& live_runs() {
+    // Never destroyed: workers may still run while the process ends.
+    static auto* runs = new LiveRuns;
+    return *runs;
+}
+
+// Keeps a started child in the registry until it has been waited for.
+class LiveRun {
+  public:
+    explicit LiveRun(QProcess& process) : m_pid(process.processId()) {
+        if (!live_runs().add(m_pid)) process.kill();
+    }
+    ~LiveRun() { live_runs().remove(m_pid); }
+    LiveRun(const LiveRun&) = delete;
+    LiveRun& operator=(const LiveRun&) = delete;
+
+  private:
+    qint64 m_pid;
+};
 
 QString decode(const QByteArray& bytes) {
     std::optional<QString> text = platform::decode_default_code_page(bytes);
@@ -26,6 +76,10 @@ RunError::RunError(Kind kind, const std::string& what) : std::runtime_error(what
 
 RunError::Kind RunError::kind() const {
     return m_kind;
+}
+
+void end_all_runs() {
+    live_runs().end_all();
 }
 
 QString normalize_line_ends(QString text) {
@@ -58,9 +112,11 @@ RunResult Bridge::run(const QStringList& arguments, Output output, Timeout timeo
     if (!process.waitForStarted(-1))
         throw RunError(RunError::Kind::could_not_start, process.errorString().toStdString());
     const int wait_ms = timeout ? static_cast<int>(timeout->count()) : -1;
-    // waitForFinished keeps reading both pipes while it waits, so neither can fill up and stall.
-    if (!process.waitForFinished(wait_ms)) {
-        if (process.state() != QProcess::NotRunning) {
+    {
+        // Left as soon as the child has been reaped, so that its id, free again, is never killed.
+        const LiveRun live(process);
+        // waitForFinished keeps reading both pipes while it waits, so neither can fill up.
+        if (!process.waitForFinished(wait_ms) && process.state() != QProcess::NotRunning) {
             process.kill();
             process.waitForFinished(-1);
             throw RunError(RunError::Kind::timed_out,

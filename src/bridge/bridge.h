@@ -53,6 +53,11 @@ struct Limits {
 
 enum class PackageFilter { system /* -s */, third_party /* -3 */ };
 
+// Kills every bridge run still going, and from then on each run the moment it starts: for the
+// moment just before the process ends, so that no child outlives it. The bridge's own server,
+// which the bridge starts for itself, is not a child of ours and is left alone. Any thread.
+void end_all_runs();
+
 // Makes every "\r\n" and every lone "\r" a "\n".
 QString normalize_line_ends(QString text);
 

@@ -51,6 +51,16 @@ QStringList parse_package_listing(const QString& out) {
     return names;
 }
 
+PackageListing read_package_listing(const RunResult& result) {
+    PackageListing listing;
+    listing.names = parse_package_listing(result.out);
+    if (result.exit_code != 0 && listing.names.isEmpty()) {
+        const QString said = result.err.trimmed();
+        listing.failure = said.isEmpty() ? u"exit code %1"_s.arg(result.exit_code) : said;
+    }
+    return listing;
+}
+
 void parse_overlay_query(const QString& out, QSet<QString>& into) {
     reserve_for_lines(out, into);
     for_each_trimmed_line(out, [&](QStringView line) {

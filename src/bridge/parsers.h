@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+#include "bridge/bridge.h"
+
 namespace bridge {
 
 // What one device listing says about the attached phones.
@@ -24,6 +28,17 @@ QString parse_property_value(const QString& out);
 // trimming): the line without any "package:" and without white space at its ends. Other lines
 // are warnings or noise. Names keep the listing's order and are not de-duplicated.
 QStringList parse_package_listing(const QString& out);
+
+// A package listing as a job reads it: its names, or why it failed.
+struct PackageListing {
+    QStringList names;
+    std::optional<QString> failure;
+};
+
+// A run that exits non-zero and prints no package line failed (two phones attached, a phone
+// unplugged mid-run): the reason is its error output, trimmed, or "exit code N" when that is
+// empty. A bridge without the shell protocol always exits 0; there an empty listing stays empty.
+PackageListing read_package_listing(const RunResult& result);
 
 // Line rules of the three smart-scan queries. Each adds to `into` as it goes, so a failure
 // part-way leaves what was found before it.

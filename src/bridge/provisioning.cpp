@@ -23,6 +23,7 @@ const QString DOWNLOAD_FAILED = u"[ERROR] Download failed for %1: %2"_s;
 const QString CANNOT_CREATE_FOLDER = u"cannot create the folder %1"_s;
 const QString BRIDGE_READY = u"ADB ready. Searching for phone..."_s;
 const QString DRIVERS_READY = u"Drivers ready. Searching for phone..."_s;
+const QString SETUP_STOPPED = u"[ERROR] The bridge set-up stopped: "_s;
 
 class ProvisionError : public std::runtime_error {
   public:
@@ -105,11 +106,13 @@ void ensure_bridge(const Bridge& bridge, const Settings& settings, const LogSink
         return;
     }
     const QString bin_dir = QFileInfo(bridge.program()).path();
-    start_worker([bin_dir, settings, log, on_ready] {
-        if (!fetch_bridge_files(bin_dir, platform::bridge_file_names(), settings, log)) return;
-        log(DRIVERS_READY);
-        on_ready();
-    });
+    start_worker(
+        [bin_dir, settings, log, on_ready] {
+            if (!fetch_bridge_files(bin_dir, platform::bridge_file_names(), settings, log)) return;
+            log(DRIVERS_READY);
+            on_ready();
+        },
+        [log](const QString& what) { log(SETUP_STOPPED + what); });
 }
 
 }  // namespace bridge

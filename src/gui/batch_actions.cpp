@@ -16,6 +16,9 @@ namespace {
 const QString NOTHING_TICKED = u"No apps selected."_s;
 const QString REMOVING_COUNT = u"\nRemoving %1 app(s)..."_s;
 const QString DISABLING_COUNT = u"\nDisabling auto-start for %1 app(s)..."_s;
+// What a batch's guard logs when an error it did not expect ends it part-way.
+const QString UNINSTALL_STOPPED = u"[ERROR] The uninstall batch stopped: "_s;
+const QString BLOCKING_STOPPED = u"[ERROR] The auto-start blocking batch stopped: "_s;
 
 void close_window(QWidget* window) {
     if (!window) return;
@@ -28,7 +31,8 @@ void close_window(QWidget* window) {
 // every line of the batch (the log keeps call order). The names are copied first: they may belong
 // to the window.
 void start_batch(QWidget* window, const QStringList& ticked, const QString& count_line,
-                 const LogSink& log, std::function<void(const QStringList& packages)> batch) {
+                 const QString& stopped_line, const LogSink& log,
+                 std::function<void(const QStringList& packages)> batch) {
     const QStringList packages = ticked;
     if (packages.isEmpty()) {
         log(NOTHING_TICKED);
@@ -37,22 +41,24 @@ void start_batch(QWidget* window, const QStringList& ticked, const QString& coun
     }
     close_window(window);
     log(count_line.arg(packages.size()));
-    start_worker([packages, batch = std::move(batch)] { batch(packages); });
+    start_worker([packages, batch = std::move(batch)] { batch(packages); },
+                 [log, stopped_line](const QString& what) { log(stopped_line + what); });
 }
 
 }  // namespace
 
 void confirm_delete(QWidget* window, const QStringList& ticked, const bridge::Bridge& bridge,
                     const LogSink& log) {
-    start_batch(window, ticked, REMOVING_COUNT, log, [bridge, log](const QStringList& packages) {
-        run_uninstall_batch(bridge, packages, log);
-    });
+    start_batch(
+        window, ticked, REMOVING_COUNT, UNINSTALL_STOPPED, log,
+        [bridge, log](const QStringList& packages) { run_uninstall_batch(bridge, packages, log); });
 }
 
 void disable_autostart_selected(QWidget* window, const QStringList& ticked,
                                 const bridge::Bridge& bridge, const LogSink& log) {
-    start_batch(window, ticked, DISABLING_COUNT, log, [bridge, log](const QStringList& packages) {
-        // The folder is formed when the batch runs: nothing of it is held before.
-        run_autostart_block(bridge, packages, platform::user_data_dir(), log);
-    });
+    start_batch(window, ticked, DISABLING_COUNT, BLOCKING_STOPPED, log,
+                [bridge, log](const QStringList& packages) {
+                    // The folder is formed when the batch runs: nothing of it is held before.
+                    run_autostart_block(bridge, packages, platform::user_data_dir(), log);
+                });
 }

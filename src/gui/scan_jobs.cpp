@@ -16,6 +16,8 @@ namespace {
 const QString SCANNING_BUTTON_TEXT = u"  Scanning...  "_s;
 const QString SMART_SCAN_START = u"\n[SMART SCAN] Analyzing apps for threats..."_s;
 const QString BLOATWARE_START = u"\n[BLOATWARE] Scanning pre-installed apps..."_s;
+const QString SMART_SCAN_STOPPED = u"[ERROR] The smart scan stopped: "_s;
+const QString BLOATWARE_STOPPED = u"[ERROR] The bloatware scan stopped: "_s;
 
 void show_busy(QPushButton* button) {
     button->setEnabled(false);
@@ -32,20 +34,30 @@ std::function<void()> restore_later(QPushButton* button, const QString& idle_tex
     };
 }
 
+// The worker guard's report for a job that died: the button comes back, then one line says why.
+WorkerError job_stopped(std::function<void()> restore, LogSink log, QString line) {
+    return [restore = std::move(restore), log = std::move(log),
+            line = std::move(line)](const QString& what) {
+        restore();
+        log(line + what);
+    };
+}
+
 }  // namespace
 
 void start_smart_scan(QPushButton* button, const bridge::Bridge& bridge, const LogSink& log) {
     show_busy(button);
     log(SMART_SCAN_START);
-    start_worker([bridge, log, restore = restore_later(button, SCAN_BUTTON_TEXT)] {
-        run_smart_scan(bridge, log, platform::user_data_dir(), restore);
-    });
+    const std::function<void()> restore = restore_later(button, SCAN_BUTTON_TEXT);
+    start_worker(
+        [bridge, log, restore] { run_smart_scan(bridge, log, platform::user_data_dir(), restore); },
+        job_stopped(restore, log, SMART_SCAN_STOPPED));
 }
 
 void start_bloatware_finder(QPushButton* button, const bridge::Bridge& bridge, const LogSink& log) {
     show_busy(button);
     log(BLOATWARE_START);
-    start_worker([bridge, log, restore = restore_later(button, BLOATWARE_BUTTON_TEXT)] {
-        find_bloatware_on_phone(bridge, log, restore);
-    });
+    const std::function<void()> restore = restore_later(button, BLOATWARE_BUTTON_TEXT);
+    start_worker([bridge, log, restore] { find_bloatware_on_phone(bridge, log, restore); },
+                 job_stopped(restore, log, BLOATWARE_STOPPED));
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "bridge/bridge.h"
 #include "gui/main_window.h"
 #include "gui/theme.h"
 #include "platform/app_dir.h"
@@ -45,6 +46,7 @@ class FonwickApplication : public QApplication {
 }  // namespace
 
 void end_process(int status) {
+    bridge::end_all_runs();
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(status);

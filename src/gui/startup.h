@@ -12,6 +12,6 @@ struct Settings;
 int run_program(int argc, char** argv, const Settings& settings,
                 const std::function<void(FonwickToolApp&)>& before_loop = {});
 
-// Ends the process at once with `status`, after flushing the standard streams. No destructor runs,
-// so none can race a worker thread that is still busy.
+// Ends the process at once with `status`, after killing the bridge runs still going and flushing
+// the standard streams. No destructor runs, so none can race a worker thread that is still busy.
 [[noreturn]] void end_process(int status);

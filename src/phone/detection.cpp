@@ -1,6 +1,5 @@
 #include "phone/detection.h"
 
-#include <exception>
 #include <thread>
 
 #include "bridge/parsers.h"
@@ -14,6 +13,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 const QString DEVICE_LINE = u"Device: "_s;
 const QString READ_INFO_FAILED = u"[ERROR] Could not read device info: "_s;
+const QString DETECTION_STOPPED = u"[ERROR] Phone detection stopped: "_s;
 }  // namespace
 
 Detection::Detection(bridge::Bridge bridge, std::chrono::milliseconds poll_interval, LogSink log,
@@ -25,7 +25,11 @@ Detection::Detection(bridge::Bridge bridge, std::chrono::milliseconds poll_inter
 
 void Detection::start() {
     m_running = true;
-    start_worker([this] { poll_loop(); });
+    start_worker([this] { poll_loop(); },
+                 [this](const QString& what) {
+                     m_running = false;
+                     m_log(DETECTION_STOPPED + what);
+                 });
 }
 
 void Detection::stop() {
@@ -36,7 +40,9 @@ void Detection::post_signal(void (Detection::*signal)()) {
     post_to_ui(this, [this, signal] {
         (this->*signal)();
         // The device line is read after the window has shown the phone and logged it.
-        if (signal == &Detection::connected) start_worker([this] { read_device_line(); });
+        if (signal == &Detection::connected)
+            start_worker([this] { read_device_line(); },
+                         [this](const QString& what) { m_log(READ_INFO_FAILED + what); });
     });
 }
 
@@ -69,12 +75,9 @@ void Detection::poll_loop() {
 }
 
 void Detection::read_device_line() {
-    try {
-        const QString info = read_device_info(m_bridge);
-        // The label's change is handed over before the log line, so it shows first.
-        post_to_ui(this, [this, info] { emit device_line(info); });
-        m_log(DEVICE_LINE + info);
-    } catch (const std::exception& e) {
-        m_log(READ_INFO_FAILED + QString::fromUtf8(e.what()));
-    }
+    // A failed read ends here; the worker's guard logs it.
+    const QString info = read_device_info(m_bridge);
+    // The label's change is handed over before the log line, so it shows first.
+    post_to_ui(this, [this, info] { emit device_line(info); });
+    m_log(DEVICE_LINE + info);
 }

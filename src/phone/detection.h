@@ -37,7 +37,7 @@ class Detection : public QObject {
 
   private:
     void poll_loop();
-    // The device-line worker's body: three property reads, then the line or the error.
+    // The device-line worker's body: three property reads, then the line; a failed read throws.
     void read_device_line();
     // Emits `signal` on the UI thread, after every hand-off posted before it.
     void post_signal(void (Detection::*signal)());

@@ -17,6 +17,9 @@ QStringList bridge_file_names();
 // Hides the console window a child process would open (Windows); elsewhere nothing to do.
 void hide_console(QProcess& process);
 
+// Ends the process `pid` at once, without letting it clean up. Any thread.
+void kill_process(qint64 pid);
+
 // Decodes `bytes` in the system's default code page; nothing when the input is not valid in it.
 std::optional<QString> decode_default_code_page(const QByteArray& bytes);
 

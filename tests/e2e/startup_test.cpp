@@ -3,8 +3,16 @@
 #include <QFile>
 #include <QProcess>
 
+#include <algorithm>
+
+#ifdef Q_OS_LINUX
+#include <signal.h>
+#endif
+
 #include <gtest/gtest.h>
 
+#include "bridge/commands.h"
+#include "support/fake_bridge.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -69,6 +77,38 @@ TEST_F(Startup, ClosingWhileAWorkerIsBusyEndsWithStatusZero) {
     EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p->exitCode(), 0);
 }
+
+#ifdef Q_OS_LINUX
+// Whether `pid` still runs; a zombie has ended and only waits to be reaped.
+bool running(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype after_name = line.lastIndexOf(") ");
+    return after_name < 0 || line.mid(after_name + 2, 1) != "Z";
+}
+
+TEST_F(Startup, ClosingDuringScansEndsTheBridgeRunsItStarted) {
+    FakeBridge fake(bin_dir());
+    // Both listings hang as a phone that stopped answering does.
+    const FakeAnswer hung{{}, {}, 0, 600000};
+    fake.answer(bridge::cmd::LIST_USER_PACKAGES, hung);
+    fake.answer(bridge::cmd::LIST_SYSTEM_PACKAGES, hung);
+    const QString copy = QDir(program_dir()).filePath(QStringLiteral("driver"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(FONWICK_DRIVER), copy));
+    QFile(copy).setPermissions(QFile(copy).permissions() | QFileDevice::ExeOwner);
+
+    QProcess* p = run(copy, {QStringLiteral("close-during-scans")}, root(), offscreen());
+    EXPECT_EQ(p->exitCode(), 0);
+    const QList<qint64> pids = fake.pids();
+    ASSERT_EQ(pids.size(), 2);
+    const auto none_running = [&] { return std::none_of(pids.begin(), pids.end(), running); };
+    EXPECT_TRUE(wait_until(none_running, std::chrono::seconds(10)))
+        << "a bridge run outlived the program";
+    for (const qint64 pid : pids)
+        if (running(pid)) ::kill(static_cast<pid_t>(pid), SIGKILL);
+}
+#endif
 
 TEST_F(Startup, DisplayThatCannotBeOpenedEndsWithStatusOne) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

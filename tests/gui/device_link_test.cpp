@@ -1,8 +1,11 @@
 // The main window against the fake bridge: link states, panels, badge, device line, log order.
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +136,21 @@ TEST_F(DeviceLink, UnauthorisedAllowedThenUnauthorisedAgainThenUnplugged) {
     phones({{"OTHER", "unauthorized"}});
     ASSERT_TRUE(wait_until([&] { return badge() == ALLOW; }));
     EXPECT_TRUE(guide_shown());
+}
+
+TEST_F(DeviceLink, AUiThreadThatFallsBehindTheLoopStillReportsThePhoneOnce) {
+    phones({{"R58M12", "device"}});
+    props("google", "Pixel 8", "15");
+    app = make_app(settings);
+    // The UI thread is busy for four polls: the loop must not report the phone on each.
+    const QDeadlineTimer limit(std::chrono::seconds(20));
+    while (polls() < 4 && !limit.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GE(polls(), 4);
+    ASSERT_TRUE(wait_until([&] { return logged("Device: GOOGLE Pixel 8  |  Android 15"); }));
+    let_polls_pass(2);
+    EXPECT_EQ(log_lines(*app).count("[CONNECTED] Phone detected!"), 1);
+    EXPECT_EQ(fake->count(bridge::cmd::GETPROP_BRAND), 1);
 }
 
 TEST_F(DeviceLink, UnpluggingAnUnauthorisedPhoneChangesNothing) {

@@ -67,9 +67,10 @@ TEST_F(SmartScan, PhoneWithOnlyWhitelistedAppsRunsNoQuery) {
     EXPECT_TRUE(watch->log_at_restore().contains(none));
 }
 
-TEST_F(SmartScan, ListingWithoutPackageLinesEndsAsAnEmptyPhone) {
+TEST_F(SmartScan, CleanListingWithoutPackageLinesEndsAsAnEmptyPhone) {
+    // A bridge without the shell protocol exits 0 whatever happened on the phone.
     fake().answer(bridge::cmd::LIST_USER_PACKAGES,
-                  FakeAnswer{{}, "error: no devices/emulators found\n", 1, 0});
+                  FakeAnswer{{}, "error: no devices/emulators found\n", 0, 0});
     run_scan(QStringLiteral("No 3rd-party apps found."));
     EXPECT_EQ(job_commands(fake()).size(), 1);
 }

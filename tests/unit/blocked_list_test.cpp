@@ -4,8 +4,16 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <future>
+#include <string>
 #include <thread>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -83,15 +91,33 @@ TEST(BlockedListSave, FileThatCannotBeReadIsNotReplaced) {
     EXPECT_EQ(names_to_save(broken, QStringLiteral("com.x")), QSet<QString>{"com.x"});
 }
 
-TEST_F(BlockedList, SaveOverUnreadableFileFailsAndKeepsIt) {
-    write_file(file(), R"(["com.old"])");
-    QFile::setPermissions(file(), QFileDevice::Permissions());
-    if (QFile(file()).open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "permissions do not stop reads here";
-    EXPECT_THROW(save_blocked_list(data_dir(), QStringLiteral("com.new")), BlockedListError);
-    QFile::setPermissions(file(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    EXPECT_EQ(read_bytes(file()), QByteArray(R"(["com.old"])"));
+#ifdef Q_OS_UNIX
+// A FIFO cannot be read as a list by anyone, root included: opening it would wait for a writer.
+TEST_F(BlockedList, FifoInPlaceOfTheListReadsEmptyWithoutWaitingAndSaveFailsAndKeepsIt) {
+    ASSERT_TRUE(QDir().mkpath(data_dir()));
+    const QByteArray fifo = QFile::encodeName(file());
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+
+    auto read = std::async(std::launch::async, [this] { return load_blocked_list(data_dir()); });
+    if (read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        // Lets a reader stuck in open() go, so the test ends with a failure, not a hang.
+        const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+        FAIL() << "reading the list waited on the FIFO";
+    }
+    EXPECT_TRUE(read.get().isEmpty());
+
+    try {
+        save_blocked_list(data_dir(), QStringLiteral("com.new"));
+        ADD_FAILURE() << "the save replaced the FIFO";
+    } catch (const BlockedListError& e) {
+        EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(fifo.constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
+#endif
 
 TEST_F(BlockedList, PathThatIsAFolderReadsEmptyAndSaveFails) {
     ASSERT_TRUE(QDir().mkpath(file()));

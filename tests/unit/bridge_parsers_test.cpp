@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -170,6 +171,37 @@ TEST(QueryParsers, AddToWhatIsAlreadyFound) {
     QSet<QString> found{QStringLiteral("com.earlier")};
     bridge::parse_boot_query(QStringLiteral("com.a/.Boot\n"), found);
     EXPECT_EQ(found, (QSet<QString>{"com.earlier", "com.a"}));
+}
+
+bridge::RunResult ended(int exit_code, const char* out, const char* err) {
+    bridge::RunResult r;
+    r.exit_code = exit_code;
+    r.out = QString::fromUtf8(out);
+    r.err = QString::fromUtf8(err);
+    return r;
+}
+
+TEST(PackageListing, ANonZeroExitWithoutPackageLinesIsAFailure) {
+    const struct {
+        bridge::RunResult run;
+        QStringList names;
+        std::optional<QString> failure;
+    } cases[] = {
+        // More than one phone attached: the bridge says so on its error output alone.
+        {ended(1, "", "  error: more than one device/emulator\n"),
+         {},
+         QStringLiteral("error: more than one device/emulator")},
+        {ended(255, "", ""), {}, QStringLiteral("exit code 255")},
+        {ended(-9, "WARNING: noise\n", "\n"), {}, QStringLiteral("exit code -9")},
+        // Package lines count even when the run ends badly; a clean exit is never a failure.
+        {ended(1, "package:com.a\n", "error: closed\n"), {"com.a"}, std::nullopt},
+        {ended(0, "", "error: closed\n"), {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const bridge::PackageListing listing = bridge::read_package_listing(c.run);
+        EXPECT_EQ(listing.names, c.names) << c.run.out << c.run.err;
+        EXPECT_EQ(listing.failure, c.failure) << c.run.out << c.run.err;
+    }
 }
 
 }  // namespace

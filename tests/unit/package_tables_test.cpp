@@ -29,8 +29,12 @@ TEST(PackageTables, AdwarePatternsAreLowerCaseInOrder) {
     EXPECT_EQ(KNOWN_ADWARE_PATTERNS[6], QLatin1StringView("virus"));
     EXPECT_EQ(KNOWN_ADWARE_PATTERNS[7], QLatin1StringView("antivirus"));
     EXPECT_EQ(KNOWN_ADWARE_PATTERNS.back(), QLatin1StringView("system.optimizer"));
-    for (QLatin1StringView pattern : KNOWN_ADWARE_PATTERNS)
+    QSet<QString> distinct;
+    for (QLatin1StringView pattern : KNOWN_ADWARE_PATTERNS) {
         EXPECT_EQ(QString(pattern), QString(pattern).toLower()) << pattern.data();
+        distinct.insert(QString(pattern));
+    }
+    EXPECT_EQ(distinct.size(), 27);
 }
 
 struct AdwareCase {
@@ -52,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AdwarePattern,
     ::testing::Values(
         AdwareCase{"COM.Example.Cleaner", true}, AdwareCase{"com.example.Speedup", true},
-        AdwareCase{"com.battery.saver.pro", true},
+        // every character is lower-cased, not only the first of the match
+        AdwareCase{"com.example.CLEANER", true}, AdwareCase{"com.battery.saver.pro", true},
         // the dot of "battery.saver" is a dot, not any character
         AdwareCase{"com.example.batterysaver", false}, AdwareCase{"com.cleanmaster.mguard", false},
         AdwareCase{"com.example.popuptimer", true}, AdwareCase{"com.flashlightapp", true},

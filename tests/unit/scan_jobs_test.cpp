@@ -87,4 +87,31 @@ TEST_F(ScanJobs, BloatwareFinderGivesTheEntriesAndRestoresBeforeTheOutcome) {
     EXPECT_EQ(events, (QStringList{RESTORED, "Found 1 pre-installed bloatware apps."}));
 }
 
+// The bridge's error output with two phones attached, or nothing at all: both end the job as a
+// failed listing, never as a phone without apps.
+TEST_F(ScanJobs, ListingThatExitsBadlyWithoutPackageLinesIsReportedAsFailed) {
+    const struct {
+        FakeAnswer answer;
+        const char* reason;
+    } answers[] = {
+        {{{}, "error: more than one device/emulator\n", 1, 0},
+         "error: more than one device/emulator"},
+        {{"\n", {}, 255, 0}, "exit code 255"},
+    };
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.reason);
+        fake->answer(bridge::cmd::LIST_USER_PACKAGES, a.answer);
+        fake->answer(bridge::cmd::LIST_SYSTEM_PACKAGES, a.answer);
+        events.clear();
+        EXPECT_TRUE(run_smart_scan(adb(), sink(), std::nullopt, restore()).isEmpty());
+        EXPECT_TRUE(find_bloatware_on_phone(adb(), sink(), restore()).isEmpty());
+        const QString reason = QString::fromLatin1(a.reason);
+        EXPECT_EQ(
+            events,
+            (QStringList{RESTORED, "[ERROR] Could not list the installed apps: " + reason, RESTORED,
+                         "[ERROR] Could not list the pre-installed apps: " + reason}));
+    }
+    EXPECT_EQ(fake->count(bridge::cmd::QUERY_OVERLAY), 0);
+}
+
 }  // namespace

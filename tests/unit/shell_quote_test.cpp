@@ -24,6 +24,7 @@ TEST(ShellQuote, OtherNamesAreQuotedForAPosixShell) {
         {QStringLiteral("it's"), QStringLiteral("'it'\\''s'")},
         {QStringLiteral("say \"hi\""), QStringLiteral("'say \"hi\"'")},
         {QStringLiteral("a;reboot"), QStringLiteral("'a;reboot'")},
+        {QStringLiteral("com.x/*"), QStringLiteral("'com.x/*'")},
         {QStringLiteral("a\nreboot"), QStringLiteral("'a\nreboot'")},
         {QStringLiteral("$(reboot)`x`"), QStringLiteral("'$(reboot)`x`'")},
         {QStringLiteral("caf\u00e9"), QStringLiteral("'caf\u00e9'")},

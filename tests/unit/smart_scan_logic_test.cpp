@@ -117,6 +117,17 @@ TEST(RatePackages, HighestScoreFirstEqualScoresKeepNameOrder) {
     const RiskCounts counts = count_risks(results);
     EXPECT_EQ(counts.high, 1);
     EXPECT_EQ(counts.suspicious, 2);
+
+    // Enough names that an unstable sort would reorder the ties.
+    QStringList many;
+    for (int i = 0; i < 40; ++i)
+        many.append(QStringLiteral("com.app%1").arg(i, 2, 10, QChar(u'0')));
+    f.boot_pkgs = {QStringLiteral("com.app20")};
+    QStringList expected = many;
+    expected.move(20, 0);
+    order.clear();
+    for (const ScanResult& r : rate_packages(many, f, {})) order.append(r.package);
+    EXPECT_EQ(order, expected);
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 //   print-app-dir      prints APP_DIR on standard output, then closes the window
 //   close-while-busy   starts a worker that keeps logging, then closes the window
 //   print-look         prints the layout direction and the window's geometry, then closes it
+//   close-during-scans presses both scan buttons and closes the window once the fake bridge in
+//                      the program's bin folder has started two runs
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
@@ -29,12 +33,25 @@ int main(int argc, char** argv) {
                         QApplication::isRightToLeft() ? "right-to-left" : "left-to-right",
                         g.width(), g.height(), g.x(), g.y());
         } else if (std::strcmp(mode, "close-while-busy") == 0) {
-            start_worker([&app] {
-                for (;;) {
-                    app.log(QStringLiteral("busy"));
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                }
+            start_worker(
+                [&app] {
+                    for (;;) {
+                        app.log(QStringLiteral("busy"));
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    }
+                },
+                [](const QString&) {});
+        }
+        if (std::strcmp(mode, "close-during-scans") == 0) {
+            for (const char* name : {"btn_scan", "btn_bloatware"})
+                app.findChild<QPushButton*>(QString::fromLatin1(name))->click();
+            auto* poll = new QTimer(&app);
+            QObject::connect(poll, &QTimer::timeout, &app, [&app] {
+                QFile pids(QDir(APP_DIR).filePath(QStringLiteral("bin/fake_adb.pids")));
+                if (pids.open(QIODevice::ReadOnly) && pids.readAll().count('\n') >= 2) app.close();
             });
+            poll->start(20);
+            return;
         }
         QTimer::singleShot(300, &app, [&app] { app.close(); });
     };

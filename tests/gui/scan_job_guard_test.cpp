@@ -1,0 +1,68 @@
+// A scan job whose worker dies part-way still hands its button back and says what ended it.
+#include <QPushButton>
+
+#include <mutex>
+#include <new>
+
+#include <gtest/gtest.h>
+
+#include "bridge/commands.h"
+#include "gui/device_panel.h"
+#include "gui/scan_jobs.h"
+#include "support/fake_bridge.h"
+#include "support/fixtures.h"
+
+namespace {
+
+using StartJob = void (*)(QPushButton*, const bridge::Bridge&, const LogSink&);
+
+struct GuardCase {
+    const char* name;
+    StartJob start;
+    const QString& idle_text;
+    const char* stopped_line;
+};
+
+void PrintTo(const GuardCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ScanJobGuard : public FreshFolders, public ::testing::WithParamInterface<GuardCase> {};
+
+TEST_P(ScanJobGuard, AJobThatDiesRestoresItsButtonAndLogsOneErrorLine) {
+    FakeBridge fake(bin_dir());
+    fake.answer(bridge::cmd::LIST_USER_PACKAGES, {"package:com.a\n", {}, 0, 0});
+    fake.answer(bridge::cmd::LIST_SYSTEM_PACKAGES, {"package:com.microsoft.skydrive\n", {}, 0, 0});
+
+    // The step that fails: the job's first outcome line runs out of memory.
+    std::mutex lock;
+    QStringList lines;
+    const LogSink log = [&](const QString& line) {
+        if (line.startsWith(QStringLiteral("Found "))) throw std::bad_alloc();
+        const std::lock_guard guard(lock);
+        lines << line;
+    };
+    const auto error_lines = [&] {
+        const std::lock_guard guard(lock);
+        return lines.filter(QStringLiteral("[ERROR]"));
+    };
+
+    QPushButton button(GetParam().idle_text);
+    GetParam().start(&button, bridge::Bridge::in_app_dir(program_dir()), log);
+    EXPECT_FALSE(button.isEnabled());
+    ASSERT_TRUE(wait_until([&] { return button.isEnabled() && !error_lines().isEmpty(); }));
+    drain_events();
+    EXPECT_EQ(button.text(), GetParam().idle_text);
+    EXPECT_EQ(error_lines(),
+              QStringList{QString::fromLatin1(GetParam().stopped_line) + "std::bad_alloc"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, ScanJobGuard,
+    ::testing::Values(GuardCase{"SmartScan", start_smart_scan, SCAN_BUTTON_TEXT,
+                                "[ERROR] The smart scan stopped: "},
+                      GuardCase{"Bloatware", start_bloatware_finder, BLOATWARE_BUTTON_TEXT,
+                                "[ERROR] The bloatware scan stopped: "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
