@@ -34,18 +34,27 @@ std::function<void()> restore_later(QPushButton* button, const QString& idle_tex
 
 }  // namespace
 
-void start_smart_scan(QPushButton* button, const bridge::Bridge& bridge, const LogSink& log) {
+void start_smart_scan(QPushButton* button, const bridge::Bridge& bridge, const LogSink& log,
+                      SmartResultsStep show_results) {
     show_busy(button);
     log(SMART_SCAN_START);
-    start_worker([bridge, log, restore = restore_later(button, SCAN_BUTTON_TEXT)] {
-        run_smart_scan(bridge, log, platform::user_data_dir(), restore);
+    start_worker([button, bridge, log, restore = restore_later(button, SCAN_BUTTON_TEXT),
+                  show_results = std::move(show_results)] {
+        const QList<ScanResult> results =
+            run_smart_scan(bridge, log, platform::user_data_dir(), restore);
+        // Queued after the restore, so the window opens with its button already back.
+        if (!results.isEmpty())
+            post_to_ui(button, [show_results, results] { show_results(results); });
     });
 }
 
-void start_bloatware_finder(QPushButton* button, const bridge::Bridge& bridge, const LogSink& log) {
+void start_bloatware_finder(QPushButton* button, const bridge::Bridge& bridge, const LogSink& log,
+                            BloatwareResultsStep show_results) {
     show_busy(button);
     log(BLOATWARE_START);
-    start_worker([bridge, log, restore = restore_later(button, BLOATWARE_BUTTON_TEXT)] {
-        find_bloatware_on_phone(bridge, log, restore);
+    start_worker([button, bridge, log, restore = restore_later(button, BLOATWARE_BUTTON_TEXT),
+                  show_results = std::move(show_results)] {
+        const QList<BloatwareEntry> found = find_bloatware_on_phone(bridge, log, restore);
+        if (!found.isEmpty()) post_to_ui(button, [show_results, found] { show_results(found); });
     });
 }
