@@ -1,6 +1,7 @@
 #include "gui/result_rows.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -28,7 +29,6 @@ const QColor CHECK_MARK(0xE5, 0xE5, 0xE5);
 // thousands of rows slow to build.
 const QString ROWS_STYLE_SHEET =
     uR"(
-QWidget#scroll_content { background-color: #2B2B2B; }
 QLabel#icon_lbl { min-height: 0px; }
 QLabel#reason_line { color: #FFA500; }
 QLabel#reason_line[high="true"] { color: #FF7777; }
@@ -89,7 +89,8 @@ QScrollArea* make_list_area(QWidget* window, QVBoxLayout** rows) {
     area->setObjectName(u"scroll"_s);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
+    // A plain frame, so it has the theme's frame colour.
+    auto* content = new QFrame;
     content->setObjectName(u"scroll_content"_s);
     *rows = new QVBoxLayout(content);
     (*rows)->setContentsMargins(0, 0, 0, 0);

@@ -338,4 +338,33 @@ TEST_F(SmartWindow, IconsArrivingAfterTheWindowClosedAreDropped) {
     EXPECT_TRUE(w.isNull());
 }
 
+TEST_F(SmartWindow, Screenshot) {
+    const QList<ScanResult> results = {
+        rated("com.cleaner.boost", RiskLevel::HIGH,
+              {"Has Device Administrator access", "Can show popup/overlay ads",
+               "Starts automatically on boot"}),
+        rated("com.flashlight.free", RiskLevel::HIGH,
+              {"Can show popup/overlay ads", "Starts automatically on boot"}),
+        rated("com.weather.widget", RiskLevel::SUSPICIOUS, {"Can show popup/overlay ads"}),
+        rated("com.music.player", RiskLevel::SAFE, {"Auto-start previously disabled \u2713"}),
+        rated("com.notes.simple", RiskLevel::SAFE),
+        rated("org.example.reader", RiskLevel::SAFE),
+    };
+    const QString data_dir = QDir(config_dir()).filePath(QStringLiteral("quorvel_fonwick"));
+    cache_icons(data_dir, {"com.cleaner.boost", "com.weather.widget", "com.music.player",
+                           "org.example.reader"});
+    IconConfig icons = offline_icons(program_dir());
+    icons.data_dir = data_dir;
+    auto* w = new SmartAppListWindow(main_window, results, icons);
+    w->show();
+    const QList<QLabel*> labels = on_screen_order<QLabel>(*w, QStringLiteral("icon_lbl"));
+    const qint64 placeholder = labels[1]->pixmap().cacheKey();
+    wait_until([&] {
+        return labels[0]->pixmap().cacheKey() != placeholder &&
+               labels[5]->pixmap().cacheKey() != placeholder;
+    });
+    drain_events();
+    EXPECT_FALSE(save_screenshot(w, QStringLiteral("smart_scan_window")).isEmpty());
+}
+
 }  // namespace
