@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -126,32 +126,29 @@ RowFonts row_fonts() {
 QCheckBox* add_app_row(QWidget* list, QVBoxLayout* rows, const QString& package, bool checked,
                        const QString& line, RowLine kind, int pady, const RowIcons& icons,
                        const RowFonts& fonts) {
-    // The row and its info column have no fill of their own, so their outer padding can be
-    // their inner margins: one widget fewer per row.
+    // The row has no fill of its own, so its outer padding can be its inner margins, and the
+    // check box and the line beneath it share the row's grid instead of a frame of their own:
+    // two widgets fewer per row, which a window of thousands of rows notices.
     auto* row = new QWidget(list);
     row->setObjectName(u"row"_s);
-    auto* across = new QHBoxLayout(row);
-    across->setContentsMargins(5 + 2, pady, 5, pady);
-    across->setSpacing(0);
+    auto* grid = new QGridLayout(row);
+    grid->setContentsMargins(5 + 2, pady, 5, pady);
+    grid->setSpacing(0);
+    grid->setColumnMinimumWidth(1, 6);
+    grid->setColumnStretch(2, 1);
 
     auto* icon = new QLabel(row);
     icon->setObjectName(u"icon_lbl"_s);
     icon->setFixedSize(ICON_PX, ICON_PX);
     icon->setPixmap(icons.placeholder());
-    across->addWidget(icon);
-    across->addSpacing(6);
 
-    auto* info = new QWidget(row);
-    info->setObjectName(u"info"_s);
-    auto* down = new QVBoxLayout(info);
-    down->setContentsMargins(0, 0, 0, 0);
-    down->setSpacing(0);
-    auto* box = new CheckMarkBox(package, info);
+    auto* box = new CheckMarkBox(package, row);
     box->setFont(fonts.check_box);
     box->setChecked(checked);
-    down->addWidget(box, 0, Qt::AlignLeft);
+    grid->addWidget(box, 0, 2, Qt::AlignLeft | Qt::AlignVCenter);
+    int lines = 1;
     if (!line.isEmpty()) {
-        auto* text = new QLabel(line, info);
+        auto* text = new QLabel(line, row);
         text->setTextFormat(Qt::PlainText);
         text->setFont(fonts.line);
         if (kind == RowLine::table_label) {
@@ -160,9 +157,11 @@ QCheckBox* add_app_row(QWidget* list, QVBoxLayout* rows, const QString& package,
             text->setObjectName(u"reason_line"_s);
             text->setProperty("high", kind == RowLine::high_reasons);
         }
-        down->addWidget(text, 0, Qt::AlignLeft);
+        grid->addWidget(text, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
+        lines = 2;
     }
-    across->addWidget(info, 1);
+    // The icon stands centred beside the check box and its line together.
+    grid->addWidget(icon, 0, 0, lines, 1, Qt::AlignVCenter);
     rows->addWidget(row);
 
     icons.start(package, icon);
