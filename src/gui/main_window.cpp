@@ -14,15 +14,19 @@
 
 #include "bridge/provisioning.h"
 #include "gui/activity_log_view.h"
+#include "gui/batch_actions.h"
+#include "gui/bloatware_list_window.h"
 #include "gui/device_panel.h"
 #include "gui/guide_panel.h"
 #include "gui/look.h"
 #include "gui/scan_jobs.h"
+#include "gui/smart_app_list_window.h"
 #include "gui/status_badge.h"
 #include "gui/theme.h"
 #include "gui/weighted_rows.h"
 #include "phone/detection.h"
 #include "platform/app_dir.h"
+#include "platform/platform.h"
 #include "platform/ui_post.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -77,10 +81,16 @@ FonwickToolApp::FonwickToolApp(Settings settings, bridge::Limits limits, QWidget
     connect(m_detection, &Detection::unauthorized, this, &FonwickToolApp::on_unauthorized);
     connect(m_detection, &Detection::disconnected, this, &FonwickToolApp::on_disconnected);
     connect(m_detection, &Detection::device_line, m_device, &DevicePanel::set_device_line);
-    connect(m_device, &DevicePanel::scan_requested, this,
-            [this] { start_smart_scan(m_device->scan_button(), m_bridge, log_sink()); });
-    connect(m_device, &DevicePanel::bloatware_requested, this,
-            [this] { start_bloatware_finder(m_device->bloatware_button(), m_bridge, log_sink()); });
+    connect(m_device, &DevicePanel::scan_requested, this, [this] {
+        start_smart_scan(
+            m_device->scan_button(), m_bridge, log_sink(),
+            [this](const QList<ScanResult>& results) { show_smart_app_list(results); });
+    });
+    connect(m_device, &DevicePanel::bloatware_requested, this, [this] {
+        start_bloatware_finder(
+            m_device->bloatware_button(), m_bridge, log_sink(),
+            [this](const QList<BloatwareEntry>& found) { show_bloatware_list(found); });
+    });
 
     log(CHECKING_DRIVERS);
     bridge::ensure_bridge(m_bridge, m_settings, log_sink(), [this] { m_detection->start(); });
@@ -167,6 +177,36 @@ void FonwickToolApp::show_panel(QWidget* panel) {
     QWidget* other = panel == m_guide ? static_cast<QWidget*>(m_device) : m_guide;
     other->hide();
     panel->show();
+}
+
+IconConfig FonwickToolApp::icon_config() const {
+    IconConfig config;
+    config.app_dir = APP_DIR;
+    config.data_dir = platform::user_data_dir();
+    config.default_url = m_settings.default_url;
+    config.store_url = m_settings.store_url;
+    config.ca_file = m_settings.ca_file;
+    return config;
+}
+
+SmartAppListWindow* FonwickToolApp::show_smart_app_list(const QList<ScanResult>& results) {
+    auto* window = new SmartAppListWindow(this, results, icon_config());
+    // Each window's buttons act on that window's own ticks, also while a newer one is open.
+    connect(window, &SmartAppListWindow::uninstall_requested, this,
+            [this, window] { confirm_delete(window, window->ticked(), m_bridge, log_sink()); });
+    connect(window, &SmartAppListWindow::autostart_block_requested, this, [this, window] {
+        disable_autostart_selected(window, window->ticked(), m_bridge, log_sink());
+    });
+    window->show();
+    return window;
+}
+
+BloatwareListWindow* FonwickToolApp::show_bloatware_list(const QList<BloatwareEntry>& found) {
+    auto* window = new BloatwareListWindow(this, found, icon_config());
+    connect(window, &BloatwareListWindow::uninstall_requested, this,
+            [this, window] { confirm_delete(window, window->ticked(), m_bridge, log_sink()); });
+    window->show();
+    return window;
 }
 
 void FonwickToolApp::on_close() {

@@ -4,16 +4,21 @@
 #include <QString>
 #include <QWidget>
 
+#include "apps/bloatware.h"
+#include "apps/smart_scan.h"
 #include "bridge/bridge.h"
+#include "icons/icon_source.h"
 #include "platform/log_sink.h"
 #include "platform/settings.h"
 
 class ActivityLogView;
+class BloatwareListWindow;
 class Detection;
 class DevicePanel;
 class GuidePanel;
 class QCloseEvent;
 class QWidget;
+class SmartAppListWindow;
 class StatusBadge;
 
 class FonwickToolApp : public QWidget {
@@ -34,6 +39,11 @@ class FonwickToolApp : public QWidget {
     // Whether the detection's poll loop runs (or is about to end after its current poll).
     bool detecting() const;
 
+    // Open the result window of a smart scan or of the bloatware finder, with its buttons
+    // connected. The scans call them; nothing else needs to. UI thread only.
+    SmartAppListWindow* show_smart_app_list(const QList<ScanResult>& results);
+    BloatwareListWindow* show_bloatware_list(const QList<BloatwareEntry>& found);
+
   protected:
     // The close request ends the event loop; the window itself stays alive.
     void closeEvent(QCloseEvent* event) override;
@@ -48,6 +58,8 @@ class FonwickToolApp : public QWidget {
     void on_close();
     // Shows `panel` in the panel row and hides the other one.
     void show_panel(QWidget* panel);
+    // Where the rows of a result window get their icons, from the settings and folders.
+    IconConfig icon_config() const;
 
     const Settings m_settings;
     const bridge::Bridge m_bridge;

@@ -45,19 +45,32 @@ WorkerError job_stopped(std::function<void()> restore, LogSink log, QString line
 
 }  // namespace
 
-void start_smart_scan(QPushButton* button, const bridge::Bridge& bridge, const LogSink& log) {
+void start_smart_scan(QPushButton* button, const bridge::Bridge& bridge, const LogSink& log,
+                      SmartResultsStep show_results) {
     show_busy(button);
     log(SMART_SCAN_START);
     const std::function<void()> restore = restore_later(button, SCAN_BUTTON_TEXT);
     start_worker(
-        [bridge, log, restore] { run_smart_scan(bridge, log, platform::user_data_dir(), restore); },
+        [button, bridge, log, restore, show_results = std::move(show_results)] {
+            const QList<ScanResult> results =
+                run_smart_scan(bridge, log, platform::user_data_dir(), restore);
+            // Queued after the restore, so the window opens with its button already back.
+            if (!results.isEmpty())
+                post_to_ui(button, [show_results, results] { show_results(results); });
+        },
         job_stopped(restore, log, SMART_SCAN_STOPPED));
 }
 
-void start_bloatware_finder(QPushButton* button, const bridge::Bridge& bridge, const LogSink& log) {
+void start_bloatware_finder(QPushButton* button, const bridge::Bridge& bridge, const LogSink& log,
+                            BloatwareResultsStep show_results) {
     show_busy(button);
     log(BLOATWARE_START);
     const std::function<void()> restore = restore_later(button, BLOATWARE_BUTTON_TEXT);
-    start_worker([bridge, log, restore] { find_bloatware_on_phone(bridge, log, restore); },
-                 job_stopped(restore, log, BLOATWARE_STOPPED));
+    start_worker(
+        [button, bridge, log, restore, show_results = std::move(show_results)] {
+            const QList<BloatwareEntry> found = find_bloatware_on_phone(bridge, log, restore);
+            if (!found.isEmpty())
+                post_to_ui(button, [show_results, found] { show_results(found); });
+        },
+        job_stopped(restore, log, BLOATWARE_STOPPED));
 }

@@ -14,7 +14,15 @@
 
 namespace {
 
+// Starts one scan job with no result window: a job that dies never reaches one.
 using StartJob = void (*)(QPushButton*, const bridge::Bridge&, const LogSink&);
+
+void start_smart(QPushButton* b, const bridge::Bridge& bridge, const LogSink& log) {
+    start_smart_scan(b, bridge, log, [](const QList<ScanResult>&) {});
+}
+void start_bloatware(QPushButton* b, const bridge::Bridge& bridge, const LogSink& log) {
+    start_bloatware_finder(b, bridge, log, [](const QList<BloatwareEntry>&) {});
+}
 
 struct GuardCase {
     const char* name;
@@ -57,12 +65,12 @@ TEST_P(ScanJobGuard, AJobThatDiesRestoresItsButtonAndLogsOneErrorLine) {
               QStringList{QString::fromLatin1(GetParam().stopped_line) + "std::bad_alloc"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Jobs, ScanJobGuard,
-    ::testing::Values(GuardCase{"SmartScan", start_smart_scan, SCAN_BUTTON_TEXT,
-                                "[ERROR] The smart scan stopped: "},
-                      GuardCase{"Bloatware", start_bloatware_finder, BLOATWARE_BUTTON_TEXT,
-                                "[ERROR] The bloatware scan stopped: "}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Jobs, ScanJobGuard,
+                         ::testing::Values(GuardCase{"SmartScan", start_smart, SCAN_BUTTON_TEXT,
+                                                     "[ERROR] The smart scan stopped: "},
+                                           GuardCase{"Bloatware", start_bloatware,
+                                                     BLOATWARE_BUTTON_TEXT,
+                                                     "[ERROR] The bloatware scan stopped: "}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,87 @@
+#include "gui/bloatware_list_window.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "gui/look.h"
+#include "gui/result_rows.h"
+#include "gui/theme.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString WINDOW_TITLE = u"Pre-installed Bloatware"_s;
+constexpr int WINDOW_WIDTH = 600, WINDOW_HEIGHT = 660;
+const QString HEADING = u"Remove Pre-installed Bloatware"_s;
+const QString COUNT_TEXT =
+    u"Found %1 useless pre-installed apps.\n"
+    u"Safe to remove \u2014 stays in system partition, just hidden from user."_s;
+const QString LABEL_PREFIX = u"  "_s;
+const QString REMOVE_TEXT = u"REMOVE Selected Bloatware"_s;
+
+const QString WINDOW_STYLE_SHEET =
+    uR"(
+QLabel#count_text { color: #AAAAAA; }
+)"_s;
+
+}  // namespace
+
+BloatwareListWindow::BloatwareListWindow(QWidget* main_window, const QList<BloatwareEntry>& found,
+                                         const IconConfig& icons)
+    : QWidget(main_window, Qt::Window) {
+    setObjectName(u"bloatware_list_window"_s);
+    setStyleSheet(WINDOW_STYLE_SHEET);
+    prepare_result_window(this, WINDOW_TITLE, WINDOW_WIDTH, WINDOW_HEIGHT);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* heading = new QLabel(HEADING, this);
+    heading->setObjectName(u"heading"_s);
+    heading->setFont(theme_font(15, true));
+    column->addSpacing(15);
+    column->addWidget(heading, 0, Qt::AlignHCenter);
+    column->addSpacing(3);
+
+    auto* count = new QLabel(COUNT_TEXT.arg(found.size()), this);
+    count->setObjectName(u"count_text"_s);
+    count->setTextFormat(Qt::PlainText);
+    count->setAlignment(Qt::AlignCenter);
+    count->setFont(theme_font(11));
+    column->addWidget(count, 0, Qt::AlignHCenter);
+    column->addSpacing(10);
+
+    QVBoxLayout* rows = nullptr;
+    QScrollArea* area = make_list_area(this, &rows);
+    auto* padded = new QHBoxLayout;
+    padded->setContentsMargins(10, 0, 10, 0);
+    padded->addWidget(area);
+    column->addLayout(padded, 1);
+
+    const RowIcons row_icons(icons, devicePixelRatioF());
+    const RowFonts fonts = row_fonts();
+    for (const BloatwareEntry& entry : found) {
+        m_packages.append(entry.package);
+        m_boxes.append(add_app_row(area->widget(), rows, entry.package, false,
+                                   LABEL_PREFIX + entry.label, RowLine::table_label, 3, row_icons,
+                                   fonts));
+    }
+    rows->addStretch(1);
+
+    QPushButton* remove = make_button(this, u"btn_remove_bloatware"_s, REMOVE_TEXT,
+                                      {.fill = u"#5a3a8a"_s, .hover = u"#432a6a"_s, .height = 45},
+                                      theme_font(13, true));
+    connect(remove, &QPushButton::clicked, this, &BloatwareListWindow::uninstall_requested);
+    column->addSpacing(15);
+    column->addWidget(remove, 0, Qt::AlignHCenter);
+    column->addSpacing(15);
+}
+
+QStringList BloatwareListWindow::ticked() const {
+    return ticked_of(m_packages, m_boxes);
+}

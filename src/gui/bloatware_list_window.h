@@ -1,0 +1,31 @@
+// The window that lists the removable pre-installed apps one bloatware scan found.
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+#include "apps/bloatware.h"
+#include "icons/icon_source.h"
+
+class QCheckBox;
+
+class BloatwareListWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    // Builds the window over `main_window` with one unticked row per entry, in the order given,
+    // and starts the rows' icon threads. Blocks while the placeholder is made. UI thread only.
+    BloatwareListWindow(QWidget* main_window, const QList<BloatwareEntry>& found,
+                        const IconConfig& icons);
+
+    // The ticked package names, top to bottom.
+    QStringList ticked() const;
+
+  signals:
+    void uninstall_requested();
+
+  private:
+    QStringList m_packages;
+    QList<QCheckBox*> m_boxes;
+};

@@ -1,0 +1,176 @@
+#include "gui/smart_app_list_window.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "gui/look.h"
+#include "gui/result_rows.h"
+#include "gui/theme.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString WINDOW_TITLE = u"Smart Scan Results"_s;
+constexpr int WINDOW_WIDTH = 640, WINDOW_HEIGHT = 720;
+const QString HEADING = u"Smart Threat Scanner"_s;
+const QString CHIP_TEXT = u"  %1 %2  "_s;
+const QString REASON_PREFIX = u"  \u26A0  "_s;
+const QString REASON_SEPARATOR = u"   \u2022   "_s;
+const QString UNINSTALL_TEXT = u"UNINSTALL Selected"_s;
+const QString AUTOSTART_TEXT = u"Disable Auto-start Only"_s;
+constexpr int BUTTON_WIDTH = 220;
+
+struct Section {
+    RiskLevel risk;
+    const char* key;  // names its chip and band for the style sheet
+    QString chip_words;
+    QString title;
+};
+
+const Section SECTIONS[] = {
+    {RiskLevel::HIGH, "high", u"HIGH RISK"_s, u"HIGH RISK \u2014 Likely causing ads/popups"_s},
+    {RiskLevel::SUSPICIOUS, "suspicious", u"SUSPICIOUS"_s,
+     u"SUSPICIOUS \u2014 Review recommended"_s},
+    {RiskLevel::SAFE, "safe", u"SAFE"_s, u"Other 3rd-party Apps"_s},
+};
+
+// Chips: fill and text colour; bands: fill and title colour.
+const QString WINDOW_STYLE_SHEET =
+    uR"(
+QLabel[chip="true"] { border-radius: 6px; padding: 0px 6px; }
+QLabel#chip_high { background-color: #5A1A1A; color: #FF6666; }
+QLabel#chip_suspicious { background-color: #3A2A0A; color: #FFA500; }
+QLabel#chip_safe { background-color: #1A2A1A; color: #32CD32; }
+QFrame#section_high { background-color: #3A1010; border-radius: 6px; }
+QFrame#section_suspicious { background-color: #2A1E08; border-radius: 6px; }
+QFrame#section_safe { background-color: #1A1A1A; border-radius: 6px; }
+QFrame#section_high QLabel { color: #FF6666; }
+QFrame#section_suspicious QLabel { color: #FFA500; }
+QFrame#section_safe QLabel { color: #888888; }
+)"_s;
+
+QWidget* transparent_box(QWidget* parent, const QString& name, QHBoxLayout** line) {
+    auto* box = new QWidget(parent);
+    box->setObjectName(name);
+    *line = new QHBoxLayout(box);
+    (*line)->setContentsMargins(0, 0, 0, 0);
+    (*line)->setSpacing(0);
+    return box;
+}
+
+void add_section_band(QWidget* list, QVBoxLayout* rows, const Section& section) {
+    auto* band = new QFrame(list);
+    band->setObjectName(u"section_%1"_s.arg(QLatin1StringView(section.key)));
+    auto* inside = new QVBoxLayout(band);
+    inside->setContentsMargins(8, 6, 8, 6);
+    auto* title = new QLabel(u"  "_s + section.title, band);
+    title->setObjectName(u"section_title"_s);
+    title->setTextFormat(Qt::PlainText);
+    title->setFont(theme_font(11, true));
+    inside->addWidget(title, 0, Qt::AlignLeft);
+    auto* padded = new QHBoxLayout;
+    padded->setContentsMargins(5, 10, 5, 2);
+    padded->addWidget(band);
+    rows->addLayout(padded);
+}
+
+QString reason_line(const QStringList& reasons) {
+    return reasons.isEmpty() ? QString() : REASON_PREFIX + reasons.join(REASON_SEPARATOR);
+}
+
+}  // namespace
+
+SmartAppListWindow::SmartAppListWindow(QWidget* main_window, const QList<ScanResult>& results,
+                                       const IconConfig& icons)
+    : QWidget(main_window, Qt::Window) {
+    setObjectName(u"smart_app_list_window"_s);
+    setStyleSheet(WINDOW_STYLE_SHEET);
+    prepare_result_window(this, WINDOW_TITLE, WINDOW_WIDTH, WINDOW_HEIGHT);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* heading = new QLabel(HEADING, this);
+    heading->setObjectName(u"heading"_s);
+    heading->setFont(theme_font(15, true));
+    column->addSpacing(15);
+    column->addWidget(heading, 0, Qt::AlignHCenter);
+    column->addSpacing(3);
+
+    QHBoxLayout* chips = nullptr;
+    QWidget* summary = transparent_box(this, u"summary_frame"_s, &chips);
+    const QFont chip_font = theme_font(11, true);
+    for (const Section& section : SECTIONS) {
+        const auto count = std::count_if(results.begin(), results.end(), [&](const ScanResult& r) {
+            return r.risk == section.risk;
+        });
+        auto* chip = new QLabel(CHIP_TEXT.arg(count).arg(section.chip_words), summary);
+        chip->setObjectName(u"chip_%1"_s.arg(QLatin1StringView(section.key)));
+        chip->setProperty("chip", true);
+        chip->setFont(chip_font);
+        chips->addSpacing(4);
+        chips->addWidget(chip);
+        chips->addSpacing(4);
+    }
+    column->addWidget(summary, 0, Qt::AlignHCenter);
+    column->addSpacing(8);
+
+    QVBoxLayout* rows = nullptr;
+    QScrollArea* area = make_list_area(this, &rows);
+    auto* padded = new QHBoxLayout;
+    padded->setContentsMargins(10, 0, 10, 0);
+    padded->addWidget(area);
+    column->addLayout(padded, 1);
+
+    const RowIcons row_icons(icons, devicePixelRatioF());
+    const RowFonts fonts = row_fonts();
+    QWidget* list = area->widget();
+    for (const Section& section : SECTIONS) {
+        QList<const ScanResult*> members;
+        for (const ScanResult& r : results)
+            if (r.risk == section.risk) members.append(&r);
+        if (members.isEmpty()) continue;
+        add_section_band(list, rows, section);
+        const bool high = section.risk == RiskLevel::HIGH;
+        for (const ScanResult* r : members) {
+            m_packages.append(r->package);
+            m_boxes.append(add_app_row(list, rows, r->package, high, reason_line(r->reasons),
+                                       high ? RowLine::high_reasons : RowLine::other_reasons, 2,
+                                       row_icons, fonts));
+        }
+    }
+    rows->addStretch(1);
+
+    QHBoxLayout* buttons = nullptr;
+    QWidget* button_box = transparent_box(this, u"btn_frame"_s, &buttons);
+    const QFont button_font = theme_font(13, true);
+    QPushButton* uninstall =
+        make_button(button_box, u"btn_uninstall"_s, UNINSTALL_TEXT,
+                    {.fill = u"#8B0000"_s, .hover = u"#600000"_s, .height = 45}, button_font);
+    QPushButton* autostart =
+        make_button(button_box, u"btn_disable_autostart"_s, AUTOSTART_TEXT,
+                    {.fill = u"#1a4a6b"_s, .hover = u"#153a55"_s, .height = 45}, button_font);
+    for (QPushButton* b : {uninstall, autostart}) {
+        // The whole button is 220 wide. A style sheet's min-width counts without the padding,
+        // and polishing sets the minimum from it, so the width goes in after the polish.
+        b->ensurePolished();
+        b->setMinimumWidth(BUTTON_WIDTH);
+        buttons->addSpacing(8);
+        buttons->addWidget(b);
+        buttons->addSpacing(8);
+    }
+    connect(uninstall, &QPushButton::clicked, this, &SmartAppListWindow::uninstall_requested);
+    connect(autostart, &QPushButton::clicked, this, &SmartAppListWindow::autostart_block_requested);
+    column->addSpacing(15);
+    column->addWidget(button_box, 0, Qt::AlignHCenter);
+    column->addSpacing(15);
+}
+
+QStringList SmartAppListWindow::ticked() const {
+    return ticked_of(m_packages, m_boxes);
+}

@@ -1,0 +1,116 @@
+// The bloatware finder's result window: its texts, rows in the order found, and its one button.
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "gui/bloatware_list_window.h"
+#include "gui/look.h"
+#include "gui/result_window_support.h"
+
+namespace {
+
+class BloatwareWindow : public FreshFolders {
+  protected:
+    void SetUp() override {
+        FreshFolders::SetUp();
+        main_window = new QWidget;
+        main_window->show();
+    }
+    void TearDown() override { delete main_window; }
+
+    BloatwareListWindow* open(const QList<BloatwareEntry>& found) {
+        auto* w = new BloatwareListWindow(main_window, found, offline_icons(program_dir()));
+        w->show();
+        drain_events();
+        return w;
+    }
+
+    QWidget* main_window = nullptr;
+};
+
+const QString SECOND_LINE =
+    QString::fromUtf8("Safe to remove \u2014 stays in system partition, just hidden from user.");
+
+TEST_F(BloatwareWindow, FrameTextsFontsAndColours) {
+    BloatwareListWindow* w =
+        open({{"com.samsung.android.bixby.agent", "Samsung Bixby (voice assistant)"}});
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Pre-installed Bloatware"));
+    EXPECT_EQ(w->size(), QSize(600, 660));
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_FALSE(w->isModal());
+    EXPECT_FALSE(w->windowIcon().isNull());
+
+    auto* heading = find_widget<QLabel>(*w, "heading");
+    EXPECT_EQ(heading->text(), QStringLiteral("Remove Pre-installed Bloatware"));
+    EXPECT_EQ(heading->font().pixelSize(), 15);
+    EXPECT_TRUE(heading->font().bold());
+
+    auto* count = find_widget<QLabel>(*w, "count_text");
+    EXPECT_EQ(count->text(), "Found 1 useless pre-installed apps.\n" + SECOND_LINE);
+    EXPECT_EQ(count->font().pixelSize(), 11);
+    EXPECT_EQ(text_color_of(count), QStringLiteral("#AAAAAA"));
+
+    auto* box = find_widget<QCheckBox>(*w, {});
+    EXPECT_EQ(box->text(), QStringLiteral("com.samsung.android.bixby.agent"));
+    EXPECT_EQ(box->font().pixelSize(), 11);
+    auto* line = find_widget<QLabel>(*w, "label_line");
+    EXPECT_EQ(line->text(), QStringLiteral("  Samsung Bixby (voice assistant)"));
+    EXPECT_EQ(line->font().pixelSize(), 9);
+    EXPECT_EQ(text_color_of(line), QStringLiteral("#888888"));
+
+    auto* button = find_widget<QPushButton>(*w, "btn_remove_bloatware");
+    EXPECT_EQ(button->text(), QStringLiteral("REMOVE Selected Bloatware"));
+    EXPECT_EQ(button->font().pixelSize(), 13);
+    EXPECT_TRUE(button->font().bold());
+    EXPECT_EQ(look_of(button).fill, QStringLiteral("#5a3a8a"));
+    EXPECT_EQ(look_of(button).hover, QStringLiteral("#432a6a"));
+    EXPECT_EQ(button->height(), 45);
+}
+
+TEST_F(BloatwareWindow, RowsFollowTheOrderFoundAllUnticked) {
+    const QList<BloatwareEntry> found = {
+        {"com.z.last", "Zed"}, {"com.a.first", "Ay"}, {"com.m.mid", "Em <b>bold</b>"}};
+    BloatwareListWindow* w = open(found);
+    const QList<QCheckBox*> boxes = on_screen_order<QCheckBox>(*w, {});
+    EXPECT_EQ(texts_of(boxes), (QStringList{"com.z.last", "com.a.first", "com.m.mid"}));
+    EXPECT_EQ(ticks_of(boxes), (QList<bool>{false, false, false}));
+    QStringList lines;
+    for (QLabel* l : on_screen_order<QLabel>(*w, QStringLiteral("label_line"))) {
+        lines << l->text();
+        EXPECT_EQ(l->textFormat(), Qt::PlainText);
+    }
+    EXPECT_EQ(lines, (QStringList{"  Zed", "  Ay", "  Em <b>bold</b>"}));
+    EXPECT_EQ(find_widget<QLabel>(*w, "count_text")->text(),
+              "Found 3 useless pre-installed apps.\n" + SECOND_LINE);
+    EXPECT_TRUE(w->ticked().isEmpty());
+    boxes[2]->click();
+    boxes[0]->click();
+    EXPECT_EQ(w->ticked(), (QStringList{"com.z.last", "com.m.mid"}));
+}
+
+TEST_F(BloatwareWindow, Screenshot) {
+    const QList<BloatwareEntry> found = {
+        {"com.samsung.android.bixby.agent", "Samsung Bixby (voice assistant)"},
+        {"com.microsoft.skydrive", "OneDrive"},
+        {"com.linkedin.android", "LinkedIn"},
+        {"com.netflix.mediaclient", "Netflix"},
+    };
+    const QString data_dir = QDir(config_dir()).filePath(QStringLiteral("quorvel_fonwick"));
+    cache_icons(data_dir, {"com.microsoft.skydrive", "com.linkedin.android"});
+    IconConfig icons = offline_icons(program_dir());
+    icons.data_dir = data_dir;
+    auto* w = new BloatwareListWindow(main_window, found, icons);
+    w->show();
+    const QList<QLabel*> labels = on_screen_order<QLabel>(*w, QStringLiteral("icon_lbl"));
+    const qint64 placeholder = labels[0]->pixmap().cacheKey();
+    wait_until([&] {
+        return labels[1]->pixmap().cacheKey() != placeholder &&
+               labels[2]->pixmap().cacheKey() != placeholder;
+    });
+    on_screen_order<QCheckBox>(*w, {})[1]->click();
+    drain_events();
+    EXPECT_FALSE(save_screenshot(w, QStringLiteral("bloatware_window")).isEmpty());
+}
+
+}  // namespace

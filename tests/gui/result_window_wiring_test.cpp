@@ -1,0 +1,65 @@
+// The main window opens the result windows and acts on each window's own ticks.
+#include <QPointer>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "gui/bloatware_list_window.h"
+#include "gui/main_window.h"
+#include "gui/result_window_support.h"
+#include "gui/smart_app_list_window.h"
+
+namespace {
+
+ScanResult rated(const char* package, RiskLevel risk) {
+    ScanResult r;
+    r.package = QString::fromLatin1(package);
+    r.risk = risk;
+    return r;
+}
+
+// What reached a window's button: the window's ticks at the moment of the press.
+template <typename W, typename Signal>
+void record_press(W* window, Signal signal, QList<QStringList>& presses) {
+    QObject::connect(window, signal, window, [window, &presses] { presses << window->ticked(); });
+}
+
+class ResultWindowWiring : public FreshFolders {};
+
+TEST_F(ResultWindowWiring, EachButtonActsOnItsOwnWindowAlsoWhileANewerOneIsOpen) {
+    FonwickToolApp* app = make_app(offline_settings());
+    QPointer<SmartAppListWindow> older = app->show_smart_app_list(
+        {rated("com.old.high", RiskLevel::HIGH), rated("com.old.safe", RiskLevel::SAFE)});
+    QPointer<SmartAppListWindow> newer =
+        app->show_smart_app_list({rated("com.new.high", RiskLevel::HIGH)});
+    QPointer<BloatwareListWindow> bloat = app->show_bloatware_list({{"com.b", "B"}});
+    for (QWidget* w : {static_cast<QWidget*>(older.data()), static_cast<QWidget*>(newer.data()),
+                       static_cast<QWidget*>(bloat.data())}) {
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->parentWidget(), app);
+    }
+    QList<QStringList> uninstall, autostart, remove;
+    record_press(older.data(), &SmartAppListWindow::uninstall_requested, uninstall);
+    record_press(newer.data(), &SmartAppListWindow::autostart_block_requested, autostart);
+    record_press(bloat.data(), &BloatwareListWindow::uninstall_requested, remove);
+
+    on_screen_order<QCheckBox>(*older, {})[1]->click();
+    find_widget<QPushButton>(*older, "btn_uninstall")->click();
+    drain_events();
+    EXPECT_EQ(uninstall, (QList<QStringList>{{"com.old.high", "com.old.safe"}}));
+    EXPECT_TRUE(older.isNull());
+    ASSERT_FALSE(newer.isNull());
+
+    find_widget<QPushButton>(*newer, "btn_disable_autostart")->click();
+    drain_events();
+    EXPECT_EQ(autostart, (QList<QStringList>{{"com.new.high"}}));
+    EXPECT_TRUE(newer.isNull());
+
+    ASSERT_FALSE(bloat.isNull());
+    find_widget<QPushButton>(*bloat, "btn_remove_bloatware")->click();
+    drain_events();
+    EXPECT_EQ(remove, (QList<QStringList>{{}}));
+    EXPECT_TRUE(bloat.isNull());
+}
+
+}  // namespace

@@ -1,0 +1,370 @@
+// The smart scan's result window: its texts and colours, sections, ticks, rows and look.
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "gui/look.h"
+#include "gui/result_window_support.h"
+#include "gui/smart_app_list_window.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+ScanResult rated(const char* package, RiskLevel risk, QStringList reasons = {}) {
+    ScanResult r;
+    r.package = QString::fromLatin1(package);
+    r.risk = risk;
+    r.reasons = std::move(reasons);
+    return r;
+}
+
+class SmartWindow : public FreshFolders {
+  protected:
+    void SetUp() override {
+        FreshFolders::SetUp();
+        main_window = new QWidget;
+        main_window->show();
+    }
+    void TearDown() override { delete main_window; }
+
+    SmartAppListWindow* open(const QList<ScanResult>& results) {
+        auto* w = new SmartAppListWindow(main_window, results, offline_icons(program_dir()));
+        w->show();
+        drain_events();
+        return w;
+    }
+
+    QWidget* main_window = nullptr;
+};
+
+const QList<ScanResult> MIXED = {
+    rated("com.ads.popup", RiskLevel::HIGH, {"Has Device Administrator access"}),
+    rated("com.ads.second", RiskLevel::HIGH),
+    rated("com.maybe", RiskLevel::SUSPICIOUS, {"Can show popup/overlay ads"}),
+    rated("com.plain", RiskLevel::SAFE),
+};
+
+TEST_F(SmartWindow, FrameTextsFontsAndColours) {
+    SmartAppListWindow* w = open(MIXED);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Smart Scan Results"));
+    EXPECT_EQ(w->size(), QSize(640, 720));
+    EXPECT_TRUE(w->isWindow());
+    EXPECT_EQ(w->parentWidget(), main_window);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_FALSE(w->isModal());
+
+    struct Text {
+        const char* name;
+        const char* text;
+        int font_px;
+        bool bold;
+        const char* color;
+    };
+    const Text texts[] = {
+        {"heading", "Smart Threat Scanner", 15, true, "#DCE4EE"},
+        {"chip_high", "  2 HIGH RISK  ", 11, true, "#FF6666"},
+        {"chip_suspicious", "  1 SUSPICIOUS  ", 11, true, "#FFA500"},
+        {"chip_safe", "  1 SAFE  ", 11, true, "#32CD32"},
+    };
+    for (const Text& t : texts) {
+        SCOPED_TRACE(t.name);
+        auto* label = find_widget<QLabel>(*w, QString::fromLatin1(t.name));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString::fromUtf8(t.text));
+        EXPECT_EQ(label->font().pixelSize(), t.font_px);
+        EXPECT_EQ(label->font().bold(), t.bold);
+        EXPECT_EQ(text_color_of(label), QString::fromLatin1(t.color));
+    }
+    // Chip fills, sampled in the padding left of the text.
+    EXPECT_EQ(color_at(find_widget<QLabel>(*w, "chip_high"), 3, 14), QStringLiteral("#5A1A1A"));
+    EXPECT_EQ(color_at(find_widget<QLabel>(*w, "chip_suspicious"), 3, 14),
+              QStringLiteral("#3A2A0A"));
+    EXPECT_EQ(color_at(find_widget<QLabel>(*w, "chip_safe"), 3, 14), QStringLiteral("#1A2A1A"));
+
+    struct Button {
+        const char* name;
+        const char* text;
+        const char* fill;
+        const char* hover;
+    };
+    const Button buttons[] = {
+        {"btn_uninstall", "UNINSTALL Selected", "#8B0000", "#600000"},
+        {"btn_disable_autostart", "Disable Auto-start Only", "#1a4a6b", "#153a55"},
+    };
+    QList<int> x;
+    for (const Button& b : buttons) {
+        SCOPED_TRACE(b.name);
+        auto* button = find_widget<QPushButton>(*w, QString::fromLatin1(b.name));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), QString::fromLatin1(b.text));
+        EXPECT_EQ(button->font().pixelSize(), 13);
+        EXPECT_TRUE(button->font().bold());
+        EXPECT_EQ(look_of(button).fill, QString::fromLatin1(b.fill));
+        EXPECT_EQ(look_of(button).hover, QString::fromLatin1(b.hover));
+        EXPECT_EQ(button->size(), QSize(220, 45));
+        EXPECT_EQ(color_at(button, 110, 4), QString::fromLatin1(b.fill).toUpper());
+        x << button->mapTo(w, QPoint(0, 0)).x();
+    }
+    EXPECT_LT(x[0], x[1]);
+    // No score is shown anywhere.
+    for (QLabel* label : w->findChildren<QLabel*>())
+        EXPECT_FALSE(label->text().contains(QStringLiteral("score"), Qt::CaseInsensitive));
+}
+
+struct SectionCase {
+    const char* name;
+    QList<ScanResult> results;
+    QStringList bands;  // top to bottom
+    QStringList rows;
+    QList<bool> ticks;
+    QStringList chips;
+};
+
+void PrintTo(const SectionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SmartWindowSections : public SmartWindow,
+                            public ::testing::WithParamInterface<SectionCase> {};
+
+TEST_P(SmartWindowSections, ShowOnlyNonEmptySectionsInOrderWithHighRowsTicked) {
+    const SectionCase& c = GetParam();
+    SmartAppListWindow* w = open(c.results);
+    QStringList bands;
+    for (QFrame* band : on_screen_order<QFrame>(*w, {}))
+        if (!qobject_cast<QLabel*>(band) &&
+            band->objectName().startsWith(QStringLiteral("section_")))
+            bands << band->objectName();
+    EXPECT_EQ(bands, c.bands);
+    const QList<QCheckBox*> boxes = on_screen_order<QCheckBox>(*w, {});
+    EXPECT_EQ(texts_of(boxes), c.rows);
+    EXPECT_EQ(ticks_of(boxes), c.ticks);
+    EXPECT_EQ(find_widget<QLabel>(*w, "chip_high")->text(), c.chips[0]);
+    EXPECT_EQ(find_widget<QLabel>(*w, "chip_suspicious")->text(), c.chips[1]);
+    EXPECT_EQ(find_widget<QLabel>(*w, "chip_safe")->text(), c.chips[2]);
+    EXPECT_NE(find_widget<QPushButton>(*w, "btn_uninstall"), nullptr);
+    EXPECT_NE(find_widget<QPushButton>(*w, "btn_disable_autostart"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SmartWindowSections,
+    ::testing::Values(
+        SectionCase{.name = "AllThreeEachInResultOrder",
+                    .results = {rated("com.s1", RiskLevel::SAFE), rated("com.h1", RiskLevel::HIGH),
+                                rated("com.u1", RiskLevel::SUSPICIOUS),
+                                rated("com.h2", RiskLevel::HIGH), rated("com.s0", RiskLevel::SAFE)},
+                    .bands = {"section_high", "section_suspicious", "section_safe"},
+                    .rows = {"com.h1", "com.h2", "com.u1", "com.s1", "com.s0"},
+                    .ticks = {true, true, false, false, false},
+                    .chips = {"  2 HIGH RISK  ", "  1 SUSPICIOUS  ", "  2 SAFE  "}},
+        SectionCase{.name = "OnlyHighAllTicked",
+                    .results = {rated("com.h1", RiskLevel::HIGH), rated("com.h2", RiskLevel::HIGH)},
+                    .bands = {"section_high"},
+                    .rows = {"com.h1", "com.h2"},
+                    .ticks = {true, true},
+                    .chips = {"  2 HIGH RISK  ", "  0 SUSPICIOUS  ", "  0 SAFE  "}},
+        SectionCase{.name = "MissingMiddleSection",
+                    .results = {rated("com.h", RiskLevel::HIGH), rated("com.s", RiskLevel::SAFE)},
+                    .bands = {"section_high", "section_safe"},
+                    .rows = {"com.h", "com.s"},
+                    .ticks = {true, false},
+                    .chips = {"  1 HIGH RISK  ", "  0 SUSPICIOUS  ", "  1 SAFE  "}},
+        SectionCase{.name = "EmptyShowsZeroChipsAndBothButtons",
+                    .results = {},
+                    .bands = {},
+                    .rows = {},
+                    .ticks = {},
+                    .chips = {"  0 HIGH RISK  ", "  0 SUSPICIOUS  ", "  0 SAFE  "}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ReasonCase {
+    const char* name;
+    RiskLevel risk;
+    QStringList reasons;
+    const char* line;  // nullptr: no reason line
+    const char* color;
+};
+
+void PrintTo(const ReasonCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SmartWindowReasons : public SmartWindow, public ::testing::WithParamInterface<ReasonCase> {};
+
+TEST_P(SmartWindowReasons, LineTextAndColourFollowTheRisk) {
+    const ReasonCase& c = GetParam();
+    SmartAppListWindow* w = open({rated("com.app", c.risk, c.reasons)});
+    auto* line = find_widget<QLabel>(*w, "reason_line");
+    if (!c.line) {
+        EXPECT_EQ(line, nullptr);
+        return;
+    }
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), QString::fromUtf8(c.line));
+    EXPECT_EQ(line->textFormat(), Qt::PlainText);
+    EXPECT_EQ(line->font().pixelSize(), 9);
+    EXPECT_EQ(text_color_of(line), QString::fromLatin1(c.color));
+    EXPECT_EQ(find_widget<QCheckBox>(*w, {})->font().pixelSize(), 11);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SmartWindowReasons,
+    ::testing::Values(
+        ReasonCase{
+            "HighTwoReasons",
+            RiskLevel::HIGH,
+            {"Has Device Administrator access", "Can show popup/overlay ads"},
+            "  \u26A0  Has Device Administrator access   \u2022   Can show popup/overlay ads",
+            "#FF7777"},
+        ReasonCase{"SuspiciousOneReason",
+                   RiskLevel::SUSPICIOUS,
+                   {"Can show popup/overlay ads"},
+                   "  \u26A0  Can show popup/overlay ads",
+                   "#FFA500"},
+        ReasonCase{"SafePreviouslyDisabled",
+                   RiskLevel::SAFE,
+                   {"Auto-start previously disabled \u2713"},
+                   "  \u26A0  Auto-start previously disabled \u2713",
+                   "#FFA500"},
+        ReasonCase{"NoReasonsNoLine", RiskLevel::HIGH, {}, nullptr, nullptr},
+        ReasonCase{
+            "MarkupStaysText", RiskLevel::SAFE, {"<b>x</b>"}, "  \u26A0  <b>x</b>", "#FFA500"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SmartWindow, TickedFollowsTheBoxesInRowOrder) {
+    SmartAppListWindow* w = open(MIXED);
+    EXPECT_EQ(w->ticked(), (QStringList{"com.ads.popup", "com.ads.second"}));
+    const QList<QCheckBox*> boxes = on_screen_order<QCheckBox>(*w, {});
+    boxes[3]->click();
+    boxes[0]->click();
+    EXPECT_EQ(w->ticked(), (QStringList{"com.ads.second", "com.plain"}));
+}
+
+TEST_F(SmartWindow, TickedBoxShowsItsCheckMark) {
+    SmartAppListWindow* w = open(MIXED);
+    const QList<QCheckBox*> boxes = on_screen_order<QCheckBox>(*w, {});
+    const QColor mark(0xE5, 0xE5, 0xE5), fill(0x1F, 0x6A, 0xA5);
+    // Only the box itself, so the text's pixels do not count.
+    const QImage ticked = boxes[0]->grab(QRect(0, 0, 24, 24)).toImage();
+    const QImage unticked = boxes[2]->grab(QRect(0, 0, 24, 24)).toImage();
+    EXPECT_GT(pixels_near(ticked, fill), 100);
+    EXPECT_GT(pixels_near(ticked, mark), 15);
+    EXPECT_EQ(pixels_near(unticked, mark), 0);
+}
+
+TEST_F(SmartWindow, ShowsTheToolkitIconNotTheMainWindowLogo) {
+    QImage logo(32, 32, QImage::Format_ARGB32);
+    logo.fill(Qt::red);
+    main_window->setWindowIcon(QIcon(QPixmap::fromImage(logo)));
+    SmartAppListWindow* w = open(MIXED);
+    ASSERT_FALSE(w->windowIcon().isNull());
+    EXPECT_NE(w->windowIcon().pixmap(32).toImage().pixelColor(16, 16), QColor(Qt::red));
+}
+
+TEST_F(SmartWindow, ListScrollsWhileHeadingChipsAndButtonsStay) {
+    QList<ScanResult> many;
+    for (int i = 0; i < 40; ++i)
+        many << rated(qPrintable(QStringLiteral("com.app%1").arg(i, 2, 10, QChar(u'0'))),
+                      RiskLevel::SAFE);
+    SmartAppListWindow* w = open(many);
+    auto* area = find_widget<QScrollArea>(*w, "scroll");
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->width(), 16);
+    QWidget* fixed[] = {find_widget<QWidget>(*w, "heading"), find_widget<QWidget>(*w, "chip_safe"),
+                        find_widget<QWidget>(*w, "btn_uninstall")};
+    QList<QPoint> before;
+    for (QWidget* f : fixed) before << f->mapTo(w, QPoint(0, 0));
+    const QPoint first_row = on_screen_order<QCheckBox>(*w, {})[0]->mapTo(w, QPoint(0, 0));
+    bar->setValue(bar->maximum());
+    drain_events();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(fixed[i]->mapTo(w, QPoint(0, 0)), before[i]);
+    EXPECT_LT(on_screen_order<QCheckBox>(*w, {})[0]->mapTo(w, QPoint(0, 0)).y(), first_row.y());
+    // Everything fits inside the window's size.
+    EXPECT_LE(fixed[2]->mapTo(w, QPoint(0, fixed[2]->height())).y(), w->height());
+}
+
+TEST_F(SmartWindow, RowsShowOnePlaceholderAndTheirOwnIconWhenCached) {
+    // A cached icon in the data folder is delivered to its row; the other row keeps the
+    // placeholder, which every row shares.
+    const QString data_dir = QDir(config_dir()).filePath(QStringLiteral("quorvel_fonwick"));
+    QImage cached(48, 48, QImage::Format_RGBA8888);
+    cached.fill(QColor(0, 200, 0));
+    ASSERT_TRUE(QDir().mkpath(data_dir + QStringLiteral("/icons")));
+    ASSERT_TRUE(cached.save(data_dir + QStringLiteral("/icons/com.cached.png")));
+    IconConfig icons = offline_icons(program_dir());
+    icons.data_dir = data_dir;
+    auto* w = new SmartAppListWindow(
+        main_window, {rated("com.cached", RiskLevel::HIGH), rated("com.other", RiskLevel::SAFE)},
+        icons);
+    w->show();
+    const QList<QLabel*> labels = on_screen_order<QLabel>(*w, QStringLiteral("icon_lbl"));
+    ASSERT_EQ(labels.size(), 2);
+    const auto centre = [](QLabel* l) {
+        const QImage image = l->pixmap().toImage();
+        return image.pixelColor(image.width() / 2, image.height() / 2);
+    };
+    EXPECT_EQ(centre(labels[1]), QColor(0x46, 0x4B, 0x5A));
+    EXPECT_EQ(labels[0]->pixmap().cacheKey(), labels[1]->pixmap().cacheKey());
+    ASSERT_TRUE(wait_until([&] { return centre(labels[0]) == QColor(0, 200, 0); }));
+    EXPECT_EQ(labels[0]->pixmap().deviceIndependentSize(), QSizeF(38, 38));
+    EXPECT_EQ(centre(labels[1]), QColor(0x46, 0x4B, 0x5A));
+}
+
+TEST_F(SmartWindow, IconsArrivingAfterTheWindowClosedAreDropped) {
+    const QString data_dir = QDir(config_dir()).filePath(QStringLiteral("quorvel_fonwick"));
+    QImage cached(48, 48, QImage::Format_RGBA8888);
+    cached.fill(Qt::green);
+    ASSERT_TRUE(QDir().mkpath(data_dir + QStringLiteral("/icons")));
+    QList<ScanResult> rows;
+    for (int i = 0; i < 12; ++i) {
+        const QString package = QStringLiteral("com.c%1").arg(i);
+        ASSERT_TRUE(cached.save(data_dir + "/icons/" + package + ".png"));
+        rows << rated(qPrintable(package), RiskLevel::SAFE);
+    }
+    IconConfig icons = offline_icons(program_dir());
+    icons.data_dir = data_dir;
+    QPointer<SmartAppListWindow> w = new SmartAppListWindow(main_window, rows, icons);
+    w->close();
+    // The hand-offs queued by the rows' threads run after the window is gone, and do nothing.
+    wait_until([] { return false; }, std::chrono::milliseconds(500));
+    EXPECT_TRUE(w.isNull());
+}
+
+TEST_F(SmartWindow, Screenshot) {
+    const QList<ScanResult> results = {
+        rated("com.cleaner.boost", RiskLevel::HIGH,
+              {"Has Device Administrator access", "Can show popup/overlay ads",
+               "Starts automatically on boot"}),
+        rated("com.flashlight.free", RiskLevel::HIGH,
+              {"Can show popup/overlay ads", "Starts automatically on boot"}),
+        rated("com.weather.widget", RiskLevel::SUSPICIOUS, {"Can show popup/overlay ads"}),
+        rated("com.music.player", RiskLevel::SAFE, {"Auto-start previously disabled \u2713"}),
+        rated("com.notes.simple", RiskLevel::SAFE),
+        rated("org.example.reader", RiskLevel::SAFE),
+    };
+    const QString data_dir = QDir(config_dir()).filePath(QStringLiteral("quorvel_fonwick"));
+    cache_icons(data_dir, {"com.cleaner.boost", "com.weather.widget", "com.music.player",
+                           "org.example.reader"});
+    IconConfig icons = offline_icons(program_dir());
+    icons.data_dir = data_dir;
+    auto* w = new SmartAppListWindow(main_window, results, icons);
+    w->show();
+    const QList<QLabel*> labels = on_screen_order<QLabel>(*w, QStringLiteral("icon_lbl"));
+    const qint64 placeholder = labels[1]->pixmap().cacheKey();
+    wait_until([&] {
+        return labels[0]->pixmap().cacheKey() != placeholder &&
+               labels[5]->pixmap().cacheKey() != placeholder;
+    });
+    drain_events();
+    EXPECT_FALSE(save_screenshot(w, QStringLiteral("smart_scan_window")).isEmpty());
+}
+
+}  // namespace
