@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "bridge/commands.h"
 #include "gui/bloatware_list_window.h"
 #include "gui/main_window.h"
 #include "gui/result_window_support.h"
+#include "gui/scan_job_support.h"
 #include "gui/smart_app_list_window.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -60,6 +64,51 @@ TEST_F(ResultWindowWiring, EachButtonActsOnItsOwnWindowAlsoWhileANewerOneIsOpen)
     drain_events();
     EXPECT_EQ(remove, (QList<QStringList>{{}}));
     EXPECT_TRUE(bloat.isNull());
+}
+
+// The same buttons against the fake bridge: each window's ticks reach the phone as its batch.
+class ResultWindowBatches : public ScanJob {};
+
+TEST_F(ResultWindowBatches, UninstallAndBlockingSendTheirOwnWindowsNames) {
+    fake().answer(bridge::cmd::uninstall(u"com.old.high"_s),
+                  FakeAnswer{.out = "Success\n", .err = {}});
+    fake().answer(bridge::cmd::QUERY_BOOT_RECEIVERS,
+                  FakeAnswer{.out = "com.new.high/com.new.high.Boot$Receiver\n", .err = {}});
+    fake().answer(bridge::cmd::disable_component(u"com.new.high/com.new.high.Boot$Receiver"_s),
+                  FakeAnswer{.out = "Component new state: disabled\n", .err = {}});
+    fake().fallback(FakeAnswer{});
+    FonwickToolApp* app = make_app(offline_settings());
+    QPointer<SmartAppListWindow> older = app->show_smart_app_list(
+        {rated("com.old.high", RiskLevel::HIGH), rated("com.old.safe", RiskLevel::SAFE)});
+    QPointer<SmartAppListWindow> newer =
+        app->show_smart_app_list({rated("com.new.high", RiskLevel::HIGH)});
+    QPointer<BloatwareListWindow> bloat = app->show_bloatware_list({{"com.b", "B"}});
+
+    find_widget<QPushButton>(*older, "btn_uninstall")->click();
+    ASSERT_TRUE(wait_until(
+        [&] { return log_lines(*app).contains(u"Phone is clean! Client is good to go."_s); }));
+    find_widget<QPushButton>(*newer, "btn_disable_autostart")->click();
+    ASSERT_TRUE(wait_until([&] {
+        return log_lines(*app).contains(u"Restart the phone to confirm auto-start is gone."_s);
+    }));
+    find_widget<QPushButton>(*bloat, "btn_remove_bloatware")->click();
+    drain_events();
+
+    EXPECT_TRUE(older.isNull() && newer.isNull() && bloat.isNull());
+    const QStringList lines = log_lines(*app);
+    EXPECT_TRUE(lines.contains(u"  [OK] com.old.high"_s));
+    EXPECT_TRUE(lines.filter(u"com.old.safe"_s).isEmpty());  // unticked: never touched
+    EXPECT_TRUE(lines.contains(u"  [OK] Auto-start fully blocked: com.new.high"_s));
+    EXPECT_EQ(lines.last(), u"No apps selected."_s);
+    EXPECT_EQ(job_commands(fake()),
+              (QList<QStringList>{
+                  bridge::cmd::uninstall(u"com.old.high"_s),
+                  bridge::cmd::DISABLE_DEVELOPER_OPTIONS,
+                  bridge::cmd::QUERY_BOOT_RECEIVERS,
+                  bridge::cmd::disable_component(u"com.new.high/com.new.high.Boot$Receiver"_s),
+                  bridge::cmd::deny_background(u"com.new.high"_s),
+                  bridge::cmd::force_stop(u"com.new.high"_s),
+              }));
 }
 
 }  // namespace
