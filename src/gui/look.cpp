@@ -59,7 +59,11 @@ QString style_for(const QWidget* w, const Look& look) {
     if (look.text_color) body += u"color: %1;"_s.arg(hex_color(*look.text_color));
     if (look.corner_radius) body += u"border-radius: %1px;"_s.arg(*look.corner_radius);
     if (look.height) body += u"min-height: %1px;"_s.arg(*look.height);
-    if (look.width) body += u"min-width: %1px;"_s.arg(*look.width);
+    if (look.width) {
+        // A style sheet's min-width leaves out the padding; a button's width is the whole button.
+        const int pad = qobject_cast<const QPushButton*>(w) ? 2 * theme::BUTTON_PADDING_X : 0;
+        body += u"min-width: %1px;"_s.arg(std::max(0, *look.width - pad));
+    }
     if (look.corner_radius && qobject_cast<const QLabel*>(w)) {
         // A rounded label keeps its text clear of the corners, so its fill shows around it.
         const int pad =

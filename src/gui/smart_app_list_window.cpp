@@ -149,17 +149,15 @@ SmartAppListWindow::SmartAppListWindow(QWidget* main_window, const QList<ScanRes
     QHBoxLayout* buttons = nullptr;
     QWidget* button_box = transparent_box(this, u"btn_frame"_s, &buttons);
     const QFont button_font = theme_font(13, true);
-    QPushButton* uninstall =
-        make_button(button_box, u"btn_uninstall"_s, UNINSTALL_TEXT,
-                    {.fill = u"#8B0000"_s, .hover = u"#600000"_s, .height = 45}, button_font);
-    QPushButton* autostart =
-        make_button(button_box, u"btn_disable_autostart"_s, AUTOSTART_TEXT,
-                    {.fill = u"#1a4a6b"_s, .hover = u"#153a55"_s, .height = 45}, button_font);
+    QPushButton* uninstall = make_button(
+        button_box, u"btn_uninstall"_s, UNINSTALL_TEXT,
+        {.fill = u"#8B0000"_s, .hover = u"#600000"_s, .width = BUTTON_WIDTH, .height = 45},
+        button_font);
+    QPushButton* autostart = make_button(
+        button_box, u"btn_disable_autostart"_s, AUTOSTART_TEXT,
+        {.fill = u"#1a4a6b"_s, .hover = u"#153a55"_s, .width = BUTTON_WIDTH, .height = 45},
+        button_font);
     for (QPushButton* b : {uninstall, autostart}) {
-        // The whole button is 220 wide. A style sheet's min-width counts without the padding,
-        // and polishing sets the minimum from it, so the width goes in after the polish.
-        b->ensurePolished();
-        b->setMinimumWidth(BUTTON_WIDTH);
         buttons->addSpacing(8);
         buttons->addWidget(b);
         buttons->addSpacing(8);

@@ -20,7 +20,7 @@ QWidget[top_window="true"] { background-color: #242424; }
     background-color: #2B2B2B; border: none; border-radius: 6px; }
 QLabel { background: transparent; color: #DCE4EE; min-height: 28px; }
 QPushButton { background-color: #1F6AA5; color: #DCE4EE; border: none; border-radius: 6px;
-              min-width: 140px; min-height: 28px; padding: 0px 6px; }
+              min-width: 128px; min-height: 28px; padding: 0px 6px; }
 QPushButton:hover { background-color: #144870; }
 QPushButton:disabled { background-color: #1F6AA5; color: #999999; }
 QCheckBox { color: #DCE4EE; spacing: 6px; min-height: 24px; }

@@ -18,6 +18,8 @@ inline const QString TEXT = u"#DCE4EE"_s;
 inline const QString DISABLED_BUTTON_TEXT = u"#999999"_s;
 inline const QString TEXTBOX_BG = u"#1D1E1E"_s;
 inline constexpr int DEFAULT_FONT_PX = 13;
+// Space between a button's text and its sides (the application style sheet's padding).
+inline constexpr int BUTTON_PADDING_X = 6;
 // The dynamic property that marks a top-level window for the style sheet's window colour.
 inline constexpr const char* TOP_WINDOW = "top_window";
 }  // namespace theme
