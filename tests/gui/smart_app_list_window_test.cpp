@@ -342,9 +342,9 @@ TEST_F(SmartWindow, Screenshot) {
     const QList<ScanResult> results = {
         rated("com.cleaner.boost", RiskLevel::HIGH,
               {"Has Device Administrator access", "Can show popup/overlay ads",
-               "Starts automatically on boot"}),
+               "Auto-starts on boot"}),
         rated("com.flashlight.free", RiskLevel::HIGH,
-              {"Can show popup/overlay ads", "Starts automatically on boot"}),
+              {"Can show popup/overlay ads", "Auto-starts on boot"}),
         rated("com.weather.widget", RiskLevel::SUSPICIOUS, {"Can show popup/overlay ads"}),
         rated("com.music.player", RiskLevel::SAFE, {"Auto-start previously disabled \u2713"}),
         rated("com.notes.simple", RiskLevel::SAFE),
