@@ -37,16 +37,7 @@ BloatwareListWindow::BloatwareListWindow(QWidget* main_window, const QList<Bloat
     setStyleSheet(WINDOW_STYLE_SHEET);
     prepare_result_window(this, WINDOW_TITLE, WINDOW_WIDTH, WINDOW_HEIGHT);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto* heading = new QLabel(HEADING, this);
-    heading->setObjectName(u"heading"_s);
-    heading->setFont(theme_font(15, true));
-    column->addSpacing(15);
-    column->addWidget(heading, 0, Qt::AlignHCenter);
-    column->addSpacing(3);
+    QVBoxLayout* column = add_column_with_heading(this, HEADING);
 
     auto* count = new QLabel(COUNT_TEXT.arg(found.size()), this);
     count->setObjectName(u"count_text"_s);

@@ -84,6 +84,19 @@ void prepare_result_window(QWidget* window, const QString& title, int width, int
     window->setStyleSheet(window->styleSheet() + ROWS_STYLE_SHEET);
 }
 
+QVBoxLayout* add_column_with_heading(QWidget* window, const QString& heading) {
+    auto* column = new QVBoxLayout(window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* label = new QLabel(heading, window);
+    label->setObjectName(u"heading"_s);
+    label->setFont(theme_font(15, true));
+    column->addSpacing(15);
+    column->addWidget(label, 0, Qt::AlignHCenter);
+    column->addSpacing(3);
+    return column;
+}
+
 QScrollArea* make_list_area(QWidget* window, QVBoxLayout** rows) {
     auto* area = new QScrollArea(window);
     area->setObjectName(u"scroll"_s);

@@ -32,6 +32,9 @@ class CheckMarkBox : public QCheckBox {
 // style sheet of the result windows' rows.
 void prepare_result_window(QWidget* window, const QString& title, int width, int height);
 
+// The window's column, holding the heading (15 px bold, centred, 15 px above and 3 px below).
+QVBoxLayout* add_column_with_heading(QWidget* window, const QString& heading);
+
 // The scrolling list area of a result window; `rows` receives the bands and rows, top to bottom.
 QScrollArea* make_list_area(QWidget* window, QVBoxLayout** rows);
 
