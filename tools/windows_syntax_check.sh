@@ -28,7 +28,6 @@ flags=(-std=c++20 -fsyntax-only -Wall -Wextra -Wno-attributes -Werror -fPIC
 
 # One compiler per core; each prints its own errors, and xargs exits non-zero if any failed.
 count=$(find src -name '*.cpp' | wc -l)
-export cxx
 if find src -name '*.cpp' -print0 | sort -z |
    xargs -0 -n 1 -P "$(nproc)" "$cxx" "${flags[@]}"; then
   echo "windows syntax check: all $count sources compile"
