@@ -1,9 +1,7 @@
 #include "gui/bloatware_list_window.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "gui/look.h"
@@ -23,18 +21,12 @@ const QString COUNT_TEXT =
 const QString LABEL_PREFIX = u"  "_s;
 const QString REMOVE_TEXT = u"REMOVE Selected Bloatware"_s;
 
-const QString WINDOW_STYLE_SHEET =
-    uR"(
-QLabel#count_text { color: #AAAAAA; }
-)"_s;
-
 }  // namespace
 
 BloatwareListWindow::BloatwareListWindow(QWidget* main_window, const QList<BloatwareEntry>& found,
                                          const IconConfig& icons)
     : QWidget(main_window, Qt::Window) {
     setObjectName(u"bloatware_list_window"_s);
-    setStyleSheet(WINDOW_STYLE_SHEET);
     prepare_result_window(this, WINDOW_TITLE, WINDOW_WIDTH, WINDOW_HEIGHT);
 
     QVBoxLayout* column = add_column_with_heading(this, HEADING);
@@ -44,35 +36,23 @@ BloatwareListWindow::BloatwareListWindow(QWidget* main_window, const QList<Bloat
     count->setTextFormat(Qt::PlainText);
     count->setAlignment(Qt::AlignCenter);
     count->setFont(theme_font(11));
+    configure(count, {.text_color = u"#AAAAAA"_s});
     column->addWidget(count, 0, Qt::AlignHCenter);
     column->addSpacing(10);
 
-    QVBoxLayout* rows = nullptr;
-    QScrollArea* area = make_list_area(this, &rows);
-    auto* padded = new QHBoxLayout;
-    padded->setContentsMargins(10, 0, 10, 0);
-    padded->addWidget(area);
-    column->addLayout(padded, 1);
-
-    const RowIcons row_icons(icons, devicePixelRatioF());
-    const RowFonts fonts = row_fonts();
-    for (const BloatwareEntry& entry : found) {
-        m_packages.append(entry.package);
-        m_boxes.append(add_app_row(area->widget(), rows, entry.package, false,
-                                   LABEL_PREFIX + entry.label, RowLine::table_label, 3, row_icons,
-                                   fonts));
-    }
-    rows->addStretch(1);
+    ResultList list(this, column, icons);
+    for (const BloatwareEntry& entry : found)
+        m_boxes.append(list.add_row(entry.package, false, LABEL_PREFIX + entry.label,
+                                    RowLine::table_label, 3));
+    list.finish();
 
     QPushButton* remove = make_button(this, u"btn_remove_bloatware"_s, REMOVE_TEXT,
                                       {.fill = u"#5a3a8a"_s, .hover = u"#432a6a"_s, .height = 45},
                                       theme_font(13, true));
     connect(remove, &QPushButton::clicked, this, &BloatwareListWindow::uninstall_requested);
-    column->addSpacing(15);
-    column->addWidget(remove, 0, Qt::AlignHCenter);
-    column->addSpacing(15);
+    add_centred(column, remove, 15, 15);
 }
 
 QStringList BloatwareListWindow::ticked() const {
-    return ticked_of(m_packages, m_boxes);
+    return ticked_of(m_boxes);
 }

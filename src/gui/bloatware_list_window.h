@@ -26,6 +26,5 @@ class BloatwareListWindow : public QWidget {
     void uninstall_requested();
 
   private:
-    QStringList m_packages;
     QList<QCheckBox*> m_boxes;
 };

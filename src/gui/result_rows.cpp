@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,6 +13,7 @@
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
 
+#include "gui/look.h"
 #include "gui/theme.h"
 #include "platform/ui_post.h"
 #include "platform/worker.h"
@@ -81,71 +83,56 @@ void prepare_result_window(QWidget* window, const QString& title, int width, int
     window->setWindowTitle(title);
     window->setWindowIcon(toolkit_icon());
     window->resize(width, height);
-    window->setStyleSheet(window->styleSheet() + ROWS_STYLE_SHEET);
+    window->setStyleSheet(ROWS_STYLE_SHEET);
 }
 
 QVBoxLayout* add_column_with_heading(QWidget* window, const QString& heading) {
-    auto* column = new QVBoxLayout(window);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = column_of(window);
     auto* label = new QLabel(heading, window);
     label->setObjectName(u"heading"_s);
     label->setFont(theme_font(15, true));
-    column->addSpacing(15);
-    column->addWidget(label, 0, Qt::AlignHCenter);
-    column->addSpacing(3);
+    add_centred(column, label, 15, 3);
     return column;
 }
 
-QScrollArea* make_list_area(QWidget* window, QVBoxLayout** rows) {
-    auto* area = new QScrollArea(window);
-    area->setObjectName(u"scroll"_s);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+ResultList::ResultList(QWidget* window, QVBoxLayout* column, const IconConfig& icons)
+    : m_area(new QScrollArea(window)),
+      m_config(icons),
+      m_ratio(window->devicePixelRatioF()),
+      m_permits(std::make_shared<std::counting_semaphore<>>(5)),
+      m_check_box_font(theme_font(CHECK_BOX_FONT_PX)),
+      m_line_font(theme_font(LINE_FONT_PX)) {
+    m_area->setObjectName(u"scroll"_s);
+    m_area->setWidgetResizable(true);
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A plain frame, so it has the theme's frame colour.
     auto* content = new QFrame;
     content->setObjectName(u"scroll_content"_s);
-    *rows = new QVBoxLayout(content);
-    (*rows)->setContentsMargins(0, 0, 0, 0);
-    (*rows)->setSpacing(0);
-    area->setWidget(content);
-    return area;
-}
-
-RowIcons::RowIcons(const IconConfig& config, qreal device_pixel_ratio)
-    : m_config(config),
-      m_ratio(device_pixel_ratio),
-      m_permits(std::make_shared<std::counting_semaphore<>>(5)) {
+    m_rows = new QVBoxLayout(content);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(0);
+    m_area->setWidget(content);
+    auto* padded = new QHBoxLayout;
+    padded->setContentsMargins(10, 0, 10, 0);
+    padded->addWidget(m_area);
+    column->addLayout(padded, 1);
     m_placeholder = QPixmap::fromImage(shown_size(make_placeholder(m_config), m_ratio));
 }
 
-void RowIcons::start(const QString& package, QLabel* label) const {
-    start_worker(
-        [permits = m_permits, config = m_config, package, ratio = m_ratio,
-         label = QPointer<QLabel>(label)] {
-            load_icon(*permits, config, package, [&](const QImage& image) {
-                // The label may be deleted on the UI thread at any moment, so this thread never
-                // touches it: the hand-off checks it there and drops the icon when it is gone.
-                post_to_ui(QCoreApplication::instance(), [label, shown = shown_size(image, ratio)] {
-                    if (label) label->setPixmap(QPixmap::fromImage(shown));
-                });
-            });
-        },
-        // Icons report nothing: a row whose fetch died keeps its placeholder.
-        [](const QString&) {});
+QWidget* ResultList::content() const {
+    return m_area->widget();
 }
 
-RowFonts row_fonts() {
-    return {.check_box = theme_font(CHECK_BOX_FONT_PX), .line = theme_font(LINE_FONT_PX)};
+void ResultList::finish() {
+    m_rows->addStretch(1);
 }
 
-QCheckBox* add_app_row(QWidget* list, QVBoxLayout* rows, const QString& package, bool checked,
-                       const QString& line, RowLine kind, int pady, const RowIcons& icons,
-                       const RowFonts& fonts) {
+QCheckBox* ResultList::add_row(const QString& package, bool checked, const QString& line,
+                               RowLine kind, int pady) {
     // The row has no fill of its own, so its outer padding can be its inner margins, and the
     // check box and the line beneath it share the row's grid instead of a frame of their own:
     // two widgets fewer per row, which a window of thousands of rows notices.
-    auto* row = new QWidget(list);
+    auto* row = new QWidget(content());
     row->setObjectName(u"row"_s);
     auto* grid = new QGridLayout(row);
     grid->setContentsMargins(5 + 2, pady, 5, pady);
@@ -156,17 +143,17 @@ QCheckBox* add_app_row(QWidget* list, QVBoxLayout* rows, const QString& package,
     auto* icon = new QLabel(row);
     icon->setObjectName(u"icon_lbl"_s);
     icon->setFixedSize(ICON_PX, ICON_PX);
-    icon->setPixmap(icons.placeholder());
+    icon->setPixmap(m_placeholder);
 
     auto* box = new CheckMarkBox(package, row);
-    box->setFont(fonts.check_box);
+    box->setFont(m_check_box_font);
     box->setChecked(checked);
     grid->addWidget(box, 0, 2, Qt::AlignLeft | Qt::AlignVCenter);
     int lines = 1;
     if (!line.isEmpty()) {
         auto* text = new QLabel(line, row);
         text->setTextFormat(Qt::PlainText);
-        text->setFont(fonts.line);
+        text->setFont(m_line_font);
         if (kind == RowLine::table_label) {
             text->setObjectName(u"label_line"_s);
         } else {
@@ -178,15 +165,28 @@ QCheckBox* add_app_row(QWidget* list, QVBoxLayout* rows, const QString& package,
     }
     // The icon stands centred beside the check box and its line together.
     grid->addWidget(icon, 0, 0, lines, 1, Qt::AlignVCenter);
-    rows->addWidget(row);
+    m_rows->addWidget(row);
 
-    icons.start(package, icon);
+    start_worker(
+        [permits = m_permits, config = m_config, package, ratio = m_ratio,
+         label = QPointer<QLabel>(icon)] {
+            load_icon(*permits, config, package, [&](const QImage& image) {
+                // The label may be deleted on the UI thread at any moment, so this thread never
+                // touches it: the hand-off checks it there and drops the icon when it is gone.
+                post_to_ui(QCoreApplication::instance(), [label, shown = shown_size(image, ratio)] {
+                    if (label) label->setPixmap(QPixmap::fromImage(shown));
+                });
+            });
+        },
+        // Icons report nothing: a row whose fetch died keeps its placeholder.
+        [](const QString&) {});
     return box;
 }
 
-QStringList ticked_of(const QStringList& packages, const QList<QCheckBox*>& boxes) {
+QStringList ticked_of(const QList<QCheckBox*>& boxes) {
+    // Each box is named after its package.
     QStringList ticked;
-    for (qsizetype i = 0; i < boxes.size(); ++i)
-        if (boxes[i]->isChecked()) ticked.append(packages[i]);
+    for (const QCheckBox* box : boxes)
+        if (box->isChecked()) ticked.append(box->text());
     return ticked;
 }

@@ -35,43 +35,40 @@ void prepare_result_window(QWidget* window, const QString& title, int width, int
 // The window's column, holding the heading (15 px bold, centred, 15 px above and 3 px below).
 QVBoxLayout* add_column_with_heading(QWidget* window, const QString& heading);
 
-// The scrolling list area of a result window; `rows` receives the bands and rows, top to bottom.
-QScrollArea* make_list_area(QWidget* window, QVBoxLayout** rows);
-
-// The icons of one window's rows: one placeholder for all of them, and one semaphore for their
-// threads, held by each thread so that it outlives the window.
-class RowIcons {
-  public:
-    // Makes the placeholder; may block on its download. UI thread only.
-    RowIcons(const IconConfig& config, qreal device_pixel_ratio);
-
-    const QPixmap& placeholder() const { return m_placeholder; }
-    // Starts the icon thread of the row of `package`, which hands its icon to `label`.
-    void start(const QString& package, QLabel* label) const;
-
-  private:
-    IconConfig m_config;
-    qreal m_ratio;
-    QPixmap m_placeholder;
-    std::shared_ptr<std::counting_semaphore<>> m_permits;
-};
-
 // How a row's line beneath its check box looks.
 enum class RowLine { high_reasons, other_reasons, table_label };
 
-// The fonts of one window, made once rather than per row.
-struct RowFonts {
-    QFont check_box = QFont();
-    QFont line = QFont();
+// The scrolling list of a result window while the window is built: the area, 10 px in from the
+// window's sides and taking the height the column leaves over, and what every row shares (one
+// placeholder, one semaphore for the icon threads, the fonts), made once rather than per row.
+class ResultList {
+  public:
+    // Adds the area to `column`. Makes the placeholder; may block on its download. UI thread only.
+    ResultList(QWidget* window, QVBoxLayout* column, const IconConfig& icons);
+
+    // The widget that section bands and rows belong to, and the layout that holds them.
+    QWidget* content() const;
+    QVBoxLayout* rows() const { return m_rows; }
+
+    // Adds the row of `package`, with `pady` above and below: icon label with the placeholder and
+    // its icon thread started, a check box named after the package and ticked as `checked`, and
+    // `line` beneath it unless empty. Gives the box.
+    QCheckBox* add_row(const QString& package, bool checked, const QString& line, RowLine kind,
+                       int pady);
+
+    // Ends the list: its rows keep to the top of the area.
+    void finish();
+
+  private:
+    QScrollArea* m_area = nullptr;
+    QVBoxLayout* m_rows = nullptr;
+    QPixmap m_placeholder;
+    IconConfig m_config;
+    qreal m_ratio;
+    std::shared_ptr<std::counting_semaphore<>> m_permits;
+    QFont m_check_box_font;
+    QFont m_line_font;
 };
-RowFonts row_fonts();
 
-// Adds the row of `package` to `rows`, with `pady` above and below: icon label with the
-// placeholder and its icon thread started, a check box ticked as `checked`, and `line` beneath
-// it unless empty. Gives the box.
-QCheckBox* add_app_row(QWidget* list, QVBoxLayout* rows, const QString& package, bool checked,
-                       const QString& line, RowLine kind, int pady, const RowIcons& icons,
-                       const RowFonts& fonts);
-
-// The packages of `boxes` (one per row, same order as `packages`) that are ticked.
-QStringList ticked_of(const QStringList& packages, const QList<QCheckBox*>& boxes);
+// The package names of the ticked `boxes` (as made by ResultList::add_row), in their order.
+QStringList ticked_of(const QList<QCheckBox*>& boxes);

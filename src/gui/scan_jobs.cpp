@@ -19,11 +19,6 @@ const QString BLOATWARE_START = u"\n[BLOATWARE] Scanning pre-installed apps..."_
 const QString SMART_SCAN_STOPPED = u"[ERROR] The smart scan stopped: "_s;
 const QString BLOATWARE_STOPPED = u"[ERROR] The bloatware scan stopped: "_s;
 
-void show_busy(QPushButton* button) {
-    button->setEnabled(false);
-    button->setText(SCANNING_BUTTON_TEXT);
-}
-
 // A restore for a job to call from its worker: the button comes back on the UI thread.
 std::function<void()> restore_later(QPushButton* button, const QString& idle_text) {
     return [button, idle_text] {
@@ -34,43 +29,48 @@ std::function<void()> restore_later(QPushButton* button, const QString& idle_tex
     };
 }
 
-// The worker guard's report for a job that died: the button comes back, then one line says why.
-WorkerError job_stopped(std::function<void()> restore, LogSink log, QString line) {
-    return [restore = std::move(restore), log = std::move(log),
-            line = std::move(line)](const QString& what) {
-        restore();
-        log(line + what);
-    };
+// Shows `button` busy, logs `start_line` and runs `job` on a worker. The job is handed the restore
+// to call once its button may come back; its results, when there are any, go to `show_results`.
+template <typename Results, typename Job>
+void start_scan(QPushButton* button, const QString& idle_text, const QString& start_line,
+                const QString& stopped_line, const LogSink& log, Job job,
+                std::function<void(const Results&)> show_results) {
+    button->setEnabled(false);
+    button->setText(SCANNING_BUTTON_TEXT);
+    log(start_line);
+    const std::function<void()> restore = restore_later(button, idle_text);
+    start_worker(
+        [button, restore, job = std::move(job), show_results = std::move(show_results)] {
+            const Results results = job(restore);
+            // Queued after the restore, so the window opens with its button already back.
+            if (!results.isEmpty())
+                post_to_ui(button, [show_results, results] { show_results(results); });
+        },
+        // The guard's report for a job that died: the button comes back, then one line says why.
+        [restore, log, stopped_line](const QString& what) {
+            restore();
+            log(stopped_line + what);
+        });
 }
 
 }  // namespace
 
 void start_smart_scan(QPushButton* button, const bridge::Bridge& bridge, const LogSink& log,
                       SmartResultsStep show_results) {
-    show_busy(button);
-    log(SMART_SCAN_START);
-    const std::function<void()> restore = restore_later(button, SCAN_BUTTON_TEXT);
-    start_worker(
-        [button, bridge, log, restore, show_results = std::move(show_results)] {
-            const QList<ScanResult> results =
-                run_smart_scan(bridge, log, platform::user_data_dir(), restore);
-            // Queued after the restore, so the window opens with its button already back.
-            if (!results.isEmpty())
-                post_to_ui(button, [show_results, results] { show_results(results); });
+    start_scan<QList<ScanResult>>(
+        button, SCAN_BUTTON_TEXT, SMART_SCAN_START, SMART_SCAN_STOPPED, log,
+        [bridge, log](const std::function<void()>& restore) {
+            return run_smart_scan(bridge, log, platform::user_data_dir(), restore);
         },
-        job_stopped(restore, log, SMART_SCAN_STOPPED));
+        std::move(show_results));
 }
 
 void start_bloatware_finder(QPushButton* button, const bridge::Bridge& bridge, const LogSink& log,
                             BloatwareResultsStep show_results) {
-    show_busy(button);
-    log(BLOATWARE_START);
-    const std::function<void()> restore = restore_later(button, BLOATWARE_BUTTON_TEXT);
-    start_worker(
-        [button, bridge, log, restore, show_results = std::move(show_results)] {
-            const QList<BloatwareEntry> found = find_bloatware_on_phone(bridge, log, restore);
-            if (!found.isEmpty())
-                post_to_ui(button, [show_results, found] { show_results(found); });
+    start_scan<QList<BloatwareEntry>>(
+        button, BLOATWARE_BUTTON_TEXT, BLOATWARE_START, BLOATWARE_STOPPED, log,
+        [bridge, log](const std::function<void()>& restore) {
+            return find_bloatware_on_phone(bridge, log, restore);
         },
-        job_stopped(restore, log, BLOATWARE_STOPPED));
+        std::move(show_results));
 }

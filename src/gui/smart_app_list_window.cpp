@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "gui/look.h"
@@ -26,32 +25,24 @@ constexpr int BUTTON_WIDTH = 220;
 
 struct Section {
     RiskLevel risk;
-    const char* key;  // names its chip and band for the style sheet
+    const char* key;  // names its chip and band
     QString chip_words;
     QString title;
+    QString chip_fill;
+    QString chip_text;
+    QString band_fill;
+    QString title_color;
 };
 
 const Section SECTIONS[] = {
-    {RiskLevel::HIGH, "high", u"HIGH RISK"_s, u"HIGH RISK \u2014 Likely causing ads/popups"_s},
+    {RiskLevel::HIGH, "high", u"HIGH RISK"_s, u"HIGH RISK \u2014 Likely causing ads/popups"_s,
+     u"#5A1A1A"_s, u"#FF6666"_s, u"#3A1010"_s, u"#FF6666"_s},
     {RiskLevel::SUSPICIOUS, "suspicious", u"SUSPICIOUS"_s,
-     u"SUSPICIOUS \u2014 Review recommended"_s},
-    {RiskLevel::SAFE, "safe", u"SAFE"_s, u"Other 3rd-party Apps"_s},
+     u"SUSPICIOUS \u2014 Review recommended"_s, u"#3A2A0A"_s, u"#FFA500"_s, u"#2A1E08"_s,
+     u"#FFA500"_s},
+    {RiskLevel::SAFE, "safe", u"SAFE"_s, u"Other 3rd-party Apps"_s, u"#1A2A1A"_s, u"#32CD32"_s,
+     u"#1A1A1A"_s, u"#888888"_s},
 };
-
-// Chips: fill and text colour; bands: fill and title colour.
-const QString WINDOW_STYLE_SHEET =
-    uR"(
-QLabel[chip="true"] { border-radius: 6px; padding: 0px 6px; }
-QLabel#chip_high { background-color: #5A1A1A; color: #FF6666; }
-QLabel#chip_suspicious { background-color: #3A2A0A; color: #FFA500; }
-QLabel#chip_safe { background-color: #1A2A1A; color: #32CD32; }
-QFrame#section_high { background-color: #3A1010; border-radius: 6px; }
-QFrame#section_suspicious { background-color: #2A1E08; border-radius: 6px; }
-QFrame#section_safe { background-color: #1A1A1A; border-radius: 6px; }
-QFrame#section_high QLabel { color: #FF6666; }
-QFrame#section_suspicious QLabel { color: #FFA500; }
-QFrame#section_safe QLabel { color: #888888; }
-)"_s;
 
 QWidget* transparent_box(QWidget* parent, const QString& name, QHBoxLayout** line) {
     auto* box = new QWidget(parent);
@@ -65,12 +56,14 @@ QWidget* transparent_box(QWidget* parent, const QString& name, QHBoxLayout** lin
 void add_section_band(QWidget* list, QVBoxLayout* rows, const Section& section) {
     auto* band = new QFrame(list);
     band->setObjectName(u"section_%1"_s.arg(QLatin1StringView(section.key)));
+    configure_frame(band, {.fill = section.band_fill, .corner_radius = 6});
     auto* inside = new QVBoxLayout(band);
     inside->setContentsMargins(8, 6, 8, 6);
     auto* title = new QLabel(u"  "_s + section.title, band);
     title->setObjectName(u"section_title"_s);
     title->setTextFormat(Qt::PlainText);
     title->setFont(theme_font(11, true));
+    configure(title, {.text_color = section.title_color});
     inside->addWidget(title, 0, Qt::AlignLeft);
     auto* padded = new QHBoxLayout;
     padded->setContentsMargins(5, 10, 5, 2);
@@ -88,7 +81,6 @@ SmartAppListWindow::SmartAppListWindow(QWidget* main_window, const QList<ScanRes
                                        const IconConfig& icons)
     : QWidget(main_window, Qt::Window) {
     setObjectName(u"smart_app_list_window"_s);
-    setStyleSheet(WINDOW_STYLE_SHEET);
     prepare_result_window(this, WINDOW_TITLE, WINDOW_WIDTH, WINDOW_HEIGHT);
 
     QVBoxLayout* column = add_column_with_heading(this, HEADING);
@@ -102,40 +94,28 @@ SmartAppListWindow::SmartAppListWindow(QWidget* main_window, const QList<ScanRes
         });
         auto* chip = new QLabel(CHIP_TEXT.arg(count).arg(section.chip_words), summary);
         chip->setObjectName(u"chip_%1"_s.arg(QLatin1StringView(section.key)));
-        chip->setProperty("chip", true);
         chip->setFont(chip_font);
+        configure(chip,
+                  {.fill = section.chip_fill, .text_color = section.chip_text, .corner_radius = 6});
         chips->addSpacing(4);
         chips->addWidget(chip);
         chips->addSpacing(4);
     }
-    column->addWidget(summary, 0, Qt::AlignHCenter);
-    column->addSpacing(8);
+    add_centred(column, summary, 0, 8);
 
-    QVBoxLayout* rows = nullptr;
-    QScrollArea* area = make_list_area(this, &rows);
-    auto* padded = new QHBoxLayout;
-    padded->setContentsMargins(10, 0, 10, 0);
-    padded->addWidget(area);
-    column->addLayout(padded, 1);
-
-    const RowIcons row_icons(icons, devicePixelRatioF());
-    const RowFonts fonts = row_fonts();
-    QWidget* list = area->widget();
+    ResultList list(this, column, icons);
     for (const Section& section : SECTIONS) {
         QList<const ScanResult*> members;
         for (const ScanResult& r : results)
             if (r.risk == section.risk) members.append(&r);
         if (members.isEmpty()) continue;
-        add_section_band(list, rows, section);
+        add_section_band(list.content(), list.rows(), section);
         const bool high = section.risk == RiskLevel::HIGH;
-        for (const ScanResult* r : members) {
-            m_packages.append(r->package);
-            m_boxes.append(add_app_row(list, rows, r->package, high, reason_line(r->reasons),
-                                       high ? RowLine::high_reasons : RowLine::other_reasons, 2,
-                                       row_icons, fonts));
-        }
+        for (const ScanResult* r : members)
+            m_boxes.append(list.add_row(r->package, high, reason_line(r->reasons),
+                                        high ? RowLine::high_reasons : RowLine::other_reasons, 2));
     }
-    rows->addStretch(1);
+    list.finish();
 
     QHBoxLayout* buttons = nullptr;
     QWidget* button_box = transparent_box(this, u"btn_frame"_s, &buttons);
@@ -155,11 +135,9 @@ SmartAppListWindow::SmartAppListWindow(QWidget* main_window, const QList<ScanRes
     }
     connect(uninstall, &QPushButton::clicked, this, &SmartAppListWindow::uninstall_requested);
     connect(autostart, &QPushButton::clicked, this, &SmartAppListWindow::autostart_block_requested);
-    column->addSpacing(15);
-    column->addWidget(button_box, 0, Qt::AlignHCenter);
-    column->addSpacing(15);
+    add_centred(column, button_box, 15, 15);
 }
 
 QStringList SmartAppListWindow::ticked() const {
-    return ticked_of(m_packages, m_boxes);
+    return ticked_of(m_boxes);
 }

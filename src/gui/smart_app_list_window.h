@@ -27,6 +27,5 @@ class SmartAppListWindow : public QWidget {
     void autostart_block_requested();
 
   private:
-    QStringList m_packages;
     QList<QCheckBox*> m_boxes;
 };
