@@ -16,32 +16,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-ScanResult rated(const char* package, RiskLevel risk, QStringList reasons = {}) {
-    ScanResult r;
-    r.package = QString::fromLatin1(package);
-    r.risk = risk;
-    r.reasons = std::move(reasons);
-    return r;
-}
-
-class SmartWindow : public FreshFolders {
-  protected:
-    void SetUp() override {
-        FreshFolders::SetUp();
-        main_window = new QWidget;
-        main_window->show();
-    }
-    void TearDown() override { delete main_window; }
-
-    SmartAppListWindow* open(const QList<ScanResult>& results) {
-        auto* w = new SmartAppListWindow(main_window, results, offline_icons(program_dir()));
-        w->show();
-        drain_events();
-        return w;
-    }
-
-    QWidget* main_window = nullptr;
-};
+using SmartWindow = ResultWindowTest<SmartAppListWindow, ScanResult>;
 
 const QList<ScanResult> MIXED = {
     rated("com.ads.popup", RiskLevel::HIGH, {"Has Device Administrator access"}),
