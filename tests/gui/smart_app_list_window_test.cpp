@@ -11,6 +11,7 @@
 #include "gui/look.h"
 #include "gui/result_window_support.h"
 #include "gui/smart_app_list_window.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .rows = {},
                     .ticks = {},
                     .chips = {"  0 HIGH RISK  ", "  0 SUSPICIOUS  ", "  0 SAFE  "}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 struct ReasonCase {
     const char* name;
@@ -211,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReasonCase{"NoReasonsNoLine", RiskLevel::HIGH, {}, nullptr, nullptr},
         ReasonCase{
             "MarkupStaysText", RiskLevel::SAFE, {"<b>x</b>"}, "  \u26A0  <b>x</b>", "#FFA500"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 TEST_F(SmartWindow, TickedFollowsTheBoxesInRowOrder) {
     SmartAppListWindow* w = open(MIXED);
