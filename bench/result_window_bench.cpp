@@ -82,6 +82,29 @@ void settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
+// Shows `window` and lets its first layout and paint run; returns it.
+template <typename W>
+W* shown(W* window) {
+    window->show();
+    settle();
+    return window;
+}
+
+// Deletes `window` and lets what follows from that run, outside the timed part.
+void discard(benchmark::State& state, QWidget* window) {
+    state.PauseTiming();
+    delete window;
+    settle();
+    state.ResumeTiming();
+}
+
+// The bare rows' icon: a flat square of the placeholder's colour.
+QPixmap bare_icon() {
+    QPixmap icon(38, 38);
+    icon.fill(QColor(0x46, 0x4B, 0x5A));
+    return icon;
+}
+
 QWidget* bare_window(QWidget* parent, const QList<ScanResult>& results, const QPixmap& icon) {
     auto* window = new QWidget(parent, Qt::Window);
     window->resize(640, 720);
@@ -125,31 +148,15 @@ QWidget* main_window() {
 void BM_SmartWindow(benchmark::State& state) {
     const QList<ScanResult> results = results_of(int(state.range(0)));
     const IconConfig config = no_network();
-    for (auto _ : state) {
-        auto* window = new SmartAppListWindow(main_window(), results, config);
-        window->show();
-        settle();
-        state.PauseTiming();
-        delete window;
-        settle();
-        state.ResumeTiming();
-    }
+    for (auto _ : state)
+        discard(state, shown(new SmartAppListWindow(main_window(), results, config)));
 }
 BENCHMARK(BM_SmartWindow)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BareWidgets(benchmark::State& state) {
     const QList<ScanResult> results = results_of(int(state.range(0)));
-    QPixmap icon(38, 38);
-    icon.fill(QColor(0x46, 0x4B, 0x5A));
-    for (auto _ : state) {
-        QWidget* window = bare_window(main_window(), results, icon);
-        window->show();
-        settle();
-        state.PauseTiming();
-        delete window;
-        settle();
-        state.ResumeTiming();
-    }
+    const QPixmap icon = bare_icon();
+    for (auto _ : state) discard(state, shown(bare_window(main_window(), results, icon)));
 }
 BENCHMARK(BM_BareWidgets)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -164,21 +171,16 @@ double heap_in_use() {
 void BM_MemoryPerRow(benchmark::State& state) {
     const int rows = int(state.range(0));
     const QList<ScanResult> results = results_of(rows);
-    QPixmap icon(38, 38);
-    icon.fill(QColor(0x46, 0x4B, 0x5A));
+    const QPixmap icon = bare_icon();
     double per_row = 0, bare_per_row = 0;
     for (auto _ : state) {
         double before = heap_in_use();
-        auto* window = new SmartAppListWindow(main_window(), results, no_network());
-        window->show();
-        settle();
+        QWidget* window = shown(new SmartAppListWindow(main_window(), results, no_network()));
         per_row = (heap_in_use() - before) / rows;
         delete window;
         settle();
         before = heap_in_use();
-        QWidget* bare = bare_window(main_window(), results, icon);
-        bare->show();
-        settle();
+        QWidget* bare = shown(bare_window(main_window(), results, icon));
         bare_per_row = (heap_in_use() - before) / rows;
         delete bare;
         settle();
@@ -221,10 +223,7 @@ void BM_IconsArriving(benchmark::State& state) {
         all_ms = all.nsecsElapsed() / 1e6;
         hand_off_ms = app->m_longest_hand_off_ns / 1e6;
         after_paint_ms = app->m_longest_ns / 1e6;
-        state.PauseTiming();
-        delete window;
-        settle();
-        state.ResumeTiming();
+        discard(state, window);
     }
     state.counters["longest_hand_off_ms"] = hand_off_ms;
     state.counters["longest_step_after_paint_ms"] = after_paint_ms;
@@ -237,29 +236,18 @@ BENCHMARK(BM_IconsArriving)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisec
 void BM_SideBySide(benchmark::State& state) {
     const QList<ScanResult> results = results_of(int(state.range(0)));
     const IconConfig config = no_network();
-    QPixmap icon(38, 38);
-    icon.fill(QColor(0x46, 0x4B, 0x5A));
+    const QPixmap icon = bare_icon();
     qint64 window_ns = 0, bare_ns = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        QWidget* bare = bare_window(main_window(), results, icon);
-        bare->show();
-        settle();
+        QWidget* bare = shown(bare_window(main_window(), results, icon));
         bare_ns += t.nsecsElapsed();
-        state.PauseTiming();
-        delete bare;
-        settle();
-        state.ResumeTiming();
+        discard(state, bare);
         t.start();
-        auto* window = new SmartAppListWindow(main_window(), results, config);
-        window->show();
-        settle();
+        QWidget* window = shown(new SmartAppListWindow(main_window(), results, config));
         window_ns += t.nsecsElapsed();
-        state.PauseTiming();
-        delete window;
-        settle();
-        state.ResumeTiming();
+        discard(state, window);
     }
     const double n = double(state.iterations());
     state.counters["window_ms"] = window_ns / n / 1e6;

@@ -9,24 +9,7 @@
 
 namespace {
 
-class BloatwareWindow : public FreshFolders {
-  protected:
-    void SetUp() override {
-        FreshFolders::SetUp();
-        main_window = new QWidget;
-        main_window->show();
-    }
-    void TearDown() override { delete main_window; }
-
-    BloatwareListWindow* open(const QList<BloatwareEntry>& found) {
-        auto* w = new BloatwareListWindow(main_window, found, offline_icons(program_dir()));
-        w->show();
-        drain_events();
-        return w;
-    }
-
-    QWidget* main_window = nullptr;
-};
+using BloatwareWindow = ResultWindowTest<BloatwareListWindow, BloatwareEntry>;
 
 const QString SECOND_LINE =
     QString::fromUtf8("Safe to remove \u2014 stays in system partition, just hidden from user.");

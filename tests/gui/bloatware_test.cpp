@@ -1,10 +1,10 @@
-#include <QFile>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include "bridge/commands.h"
 #include "gui/scan_job_support.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -57,22 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
                                  "package:com.android.phone\npackage:com.android.settings\n",
                                  "No known bloatware found on this device."},
                       FinderCase{"EmptyListing", "", "No known bloatware found on this device."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 TEST_F(BloatwareScan, ListingThatCannotRunRestoresTheButtonThenReportsTheError) {
-    QFile::remove(fake().program());
-    const QString error_start = QStringLiteral("[ERROR] Could not list the pre-installed apps: ");
-    app = make_app(offline_settings());
-    QPushButton* button = find_widget<QPushButton>(*app, "btn_bloatware");
-    RestoreWatch restore(app, button);
-    button->click();
-    const QString error_line = wait_for_line_starting(*app, error_start);
-    ASSERT_FALSE(error_line.isEmpty());
-    EXPECT_GT(error_line.size(), error_start.size());
-    EXPECT_TRUE(button->isEnabled());
-    EXPECT_EQ(button->text(), IDLE);
-    ASSERT_TRUE(restore.restored());
-    EXPECT_FALSE(restore.log_at_restore().contains(error_line));
+    run_job_without_bridge("btn_bloatware", IDLE,
+                           QStringLiteral("[ERROR] Could not list the pre-installed apps: "));
     EXPECT_FALSE(log_lines(*app).contains(NONE));
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "apps/smart_scan.h"
 #include "icons/icon_source.h"
 #include "support/fixtures.h"
 
@@ -23,6 +24,37 @@ inline IconConfig offline_icons(const QString& app_dir) {
     config.store_url = QStringLiteral("https://127.0.0.1:9");
     return config;
 }
+
+// A scan result for `package` at `risk`, with `reasons`.
+inline ScanResult rated(const char* package, RiskLevel risk, QStringList reasons = {}) {
+    ScanResult r;
+    r.package = QString::fromLatin1(package);
+    r.risk = risk;
+    r.reasons = std::move(reasons);
+    return r;
+}
+
+// Fresh folders and a shown stand-in for the main window; open() shows a result window of type
+// Window over it, its rows made from `Entry`s and its icons offline.
+template <typename Window, typename Entry>
+class ResultWindowTest : public FreshFolders {
+  protected:
+    void SetUp() override {
+        FreshFolders::SetUp();
+        main_window = new QWidget;
+        main_window->show();
+    }
+    void TearDown() override { delete main_window; }
+
+    Window* open(const QList<Entry>& entries) {
+        auto* w = new Window(main_window, entries, offline_icons(this->program_dir()));
+        w->show();
+        drain_events();
+        return w;
+    }
+
+    QWidget* main_window = nullptr;
+};
 
 // The colour a widget draws its text in, once its style sheet has been applied.
 inline QString text_color_of(QWidget* w) {

@@ -15,13 +15,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-ScanResult rated(const char* package, RiskLevel risk) {
-    ScanResult r;
-    r.package = QString::fromLatin1(package);
-    r.risk = risk;
-    return r;
-}
-
 // What reached a window's button: the window's ticks at the moment of the press.
 template <typename W, typename Signal>
 void record_press(W* window, Signal signal, QList<QStringList>& presses) {

@@ -9,6 +9,7 @@
 #include "bridge/commands.h"
 #include "gui/device_panel.h"
 #include "gui/scan_jobs.h"
+#include "support/case_names.h"
 #include "support/fake_bridge.h"
 #include "support/fixtures.h"
 
@@ -71,6 +72,6 @@ INSTANTIATE_TEST_SUITE_P(Jobs, ScanJobGuard,
                                            GuardCase{"Bloatware", start_bloatware,
                                                      BLOATWARE_BUTTON_TEXT,
                                                      "[ERROR] The bloatware scan stopped: "}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ByCaseName());
 
 }  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QEvent>
+#include <QFile>
 #include <QList>
 #include <QObject>
 #include <QPushButton>
@@ -100,6 +101,25 @@ class ScanJob : public FreshFolders {
         ASSERT_TRUE(
             wait_until([&] { return b->isEnabled() && log_lines(*app).contains(last_line); }));
         EXPECT_EQ(b->text(), idle_text);
+    }
+
+    // Takes the bridge program away, presses the button named `button` of a new main window, and
+    // checks that the job gives the button back with `idle_text` before it logs its error line,
+    // which starts with `error_start` and goes on.
+    void run_job_without_bridge(const char* button, const QString& idle_text,
+                                const QString& error_start) {
+        QFile::remove(fake().program());
+        app = make_app(offline_settings());
+        QPushButton* b = find_widget<QPushButton>(*app, button);
+        RestoreWatch restore(app, b);
+        b->click();
+        const QString error_line = wait_for_line_starting(*app, error_start);
+        ASSERT_FALSE(error_line.isEmpty());
+        EXPECT_GT(error_line.size(), error_start.size());
+        EXPECT_TRUE(b->isEnabled());
+        EXPECT_EQ(b->text(), idle_text);
+        ASSERT_TRUE(restore.restored());
+        EXPECT_FALSE(restore.log_at_restore().contains(error_line));
     }
 
     FonwickToolApp* app = nullptr;

@@ -11,37 +11,13 @@
 #include "gui/look.h"
 #include "gui/result_window_support.h"
 #include "gui/smart_app_list_window.h"
+#include "support/case_names.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 
-ScanResult rated(const char* package, RiskLevel risk, QStringList reasons = {}) {
-    ScanResult r;
-    r.package = QString::fromLatin1(package);
-    r.risk = risk;
-    r.reasons = std::move(reasons);
-    return r;
-}
-
-class SmartWindow : public FreshFolders {
-  protected:
-    void SetUp() override {
-        FreshFolders::SetUp();
-        main_window = new QWidget;
-        main_window->show();
-    }
-    void TearDown() override { delete main_window; }
-
-    SmartAppListWindow* open(const QList<ScanResult>& results) {
-        auto* w = new SmartAppListWindow(main_window, results, offline_icons(program_dir()));
-        w->show();
-        drain_events();
-        return w;
-    }
-
-    QWidget* main_window = nullptr;
-};
+using SmartWindow = ResultWindowTest<SmartAppListWindow, ScanResult>;
 
 const QList<ScanResult> MIXED = {
     rated("com.ads.popup", RiskLevel::HIGH, {"Has Device Administrator access"}),
@@ -182,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .rows = {},
                     .ticks = {},
                     .chips = {"  0 HIGH RISK  ", "  0 SUSPICIOUS  ", "  0 SAFE  "}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 struct ReasonCase {
     const char* name;
@@ -236,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReasonCase{"NoReasonsNoLine", RiskLevel::HIGH, {}, nullptr, nullptr},
         ReasonCase{
             "MarkupStaysText", RiskLevel::SAFE, {"<b>x</b>"}, "  \u26A0  <b>x</b>", "#FFA500"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 TEST_F(SmartWindow, TickedFollowsTheBoxesInRowOrder) {
     SmartAppListWindow* w = open(MIXED);

@@ -92,19 +92,8 @@ TEST_F(SmartScan, FailedQueriesCountZeroAndTheScanCompletes) {
 }
 
 TEST_F(SmartScan, ListingThatCannotRunRestoresTheButtonThenReportsTheError) {
-    QFile::remove(fake().program());
-    const QString error_start = QStringLiteral("[ERROR] Could not list the installed apps: ");
-    app = make_app(offline_settings());
-    QPushButton* button = find_widget<QPushButton>(*app, "btn_scan");
-    RestoreWatch restore(app, button);
-    button->click();
-    const QString error_line = wait_for_line_starting(*app, error_start);
-    ASSERT_FALSE(error_line.isEmpty());
-    EXPECT_GT(error_line.size(), error_start.size());
-    EXPECT_TRUE(button->isEnabled());
-    EXPECT_EQ(button->text(), IDLE);
-    ASSERT_TRUE(restore.restored());
-    EXPECT_FALSE(restore.log_at_restore().contains(error_line));
+    run_job_without_bridge("btn_scan", IDLE,
+                           QStringLiteral("[ERROR] Could not list the installed apps: "));
 }
 
 }  // namespace

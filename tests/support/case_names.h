@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include <gtest/gtest.h>
+
 // `text` as a test-name part: ASCII letters and digits kept, every other byte an underscore;
 // "empty" for an empty text.
 inline std::string case_name(std::string_view text) {
@@ -16,3 +18,11 @@ inline std::string case_name(std::string_view text) {
     }
     return name;
 }
+
+// Names each case of a parameterised suite after the case's own `name` field.
+struct ByCaseName {
+    template <typename Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+        return std::string(info.param.name);
+    }
+};

@@ -66,3 +66,6 @@ QString save_screenshot(QWidget* widget, const QString& name);
 
 // Writes `data` to `path`, creating folders; fails the test when that is impossible.
 void write_file(const QString& path, const QByteArray& data);
+
+// The bytes of the file at `path`; empty when it cannot be read.
+QByteArray read_file(const QString& path);

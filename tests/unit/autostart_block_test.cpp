@@ -9,6 +9,7 @@
 #include "apps/autostart_block.h"
 #include "apps/blocked_list.h"
 #include "support/batch_fixture.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         DisabledCase{"ExitZeroWithoutWord", {"", {}, 0, 0}, true},
         DisabledCase{"NeitherWordNorExitZero", {"Error: unknown component\n", {}, 255, 0}, false},
         DisabledCase{"WordOnlyOnStandardError", {"", "disabled\n", 1, 0}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 TEST_F(AutostartBlock, ComponentsReachThePhoneQuotedAndTheLogAsPrinted) {
     // A nested class's `$` would be expanded by the phone's shell; a further slash ends the class.

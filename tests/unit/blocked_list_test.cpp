@@ -23,11 +23,6 @@
 
 namespace {
 
-QByteArray read_bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A per-user folder that does not exist yet, inside a fresh temporary folder.
 class BlockedList : public ::testing::Test {
   protected:
@@ -48,14 +43,14 @@ TEST_F(BlockedList, ReadingWithoutFolderGivesNothingAndCreatesNothing) {
 
 TEST_F(BlockedList, FirstSaveCreatesFolderAndExactBytes) {
     save_blocked_list(data_dir(), QStringLiteral("com.example.one"));
-    EXPECT_EQ(read_bytes(file()), QByteArray(R"(["com.example.one"])"));
+    EXPECT_EQ(read_file(file()), QByteArray(R"(["com.example.one"])"));
     EXPECT_EQ(load_blocked_list(data_dir()), QSet<QString>{QStringLiteral("com.example.one")});
 }
 
 TEST_F(BlockedList, ThreeSavesGiveOneLineOfThreeNamesAndRepeatsChangeNothing) {
     for (const char* name : {"com.b", "com.c", "com.a", "com.b"})
         save_blocked_list(data_dir(), QString::fromLatin1(name));
-    EXPECT_EQ(read_bytes(file()), QByteArray(R"(["com.a", "com.b", "com.c"])"));
+    EXPECT_EQ(read_file(file()), QByteArray(R"(["com.a", "com.b", "com.c"])"));
 }
 
 TEST_F(BlockedList, ZeroBytesOrNonJsonReadAsEmptyAndAreReplacedBySave) {
@@ -64,7 +59,7 @@ TEST_F(BlockedList, ZeroBytesOrNonJsonReadAsEmptyAndAreReplacedBySave) {
         write_file(file(), content);
         EXPECT_TRUE(load_blocked_list(data_dir()).isEmpty());
         save_blocked_list(data_dir(), QStringLiteral("com.new"));
-        EXPECT_EQ(read_bytes(file()), QByteArray(R"(["com.new"])"));
+        EXPECT_EQ(read_file(file()), QByteArray(R"(["com.new"])"));
     }
 }
 
@@ -139,7 +134,7 @@ TEST_F(BlockedList, ConcurrentSavesLoseNoNameAndReadersSeeWholeFiles) {
         qsizetype seen = 0;
         while (!done) {
             // Straight from the file, without the lock: a rewrite must never show half-done.
-            if (QFileInfo::exists(file()) && !decode_blocked_list(read_bytes(file()))) ++bad_reads;
+            if (QFileInfo::exists(file()) && !decode_blocked_list(read_file(file()))) ++bad_reads;
             const qsizetype now = load_blocked_list(data_dir()).size();
             if (now < seen) ++shrunk;
             seen = now;
@@ -167,7 +162,7 @@ class BlockedListInUserFolder : public FreshFolders {};
 TEST_F(BlockedListInUserFolder, SaveGoesToThePerUserFolder) {
     save_blocked_list(platform::user_data_dir(), QStringLiteral("com.example.one"));
     EXPECT_EQ(
-        read_bytes(
+        read_file(
             QDir(config_dir()).filePath(QStringLiteral("quorvel_fonwick/disabled_autostart.json"))),
         QByteArray(R"(["com.example.one"])"));
 }

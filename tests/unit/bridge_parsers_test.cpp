@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "bridge/parsers.h"
+#include "support/case_names.h"
 #include "support/qt_print.h"
 
 namespace {
@@ -164,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"com.a", "com.b", "com.c"}},
         ParserCase{"AdminEmptyComponentGivesNothing", Parser::admin,
                    "ComponentInfo{}\nComponentInfo{/x}\nno component\n", NOTHING}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 TEST(QueryParsers, AddToWhatIsAlreadyFound) {
     // A failure part-way through a scan keeps what the parser found before it.

@@ -1,7 +1,6 @@
 // Icons from the cache, the store page and the placeholder picture, against a local HTTPS server.
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -16,6 +15,7 @@
 
 #include "icons/icon_source.h"
 #include "icons/image_pipeline.h"
+#include "support/fixtures.h"
 #include "support/https_server.h"
 #include "support/qt_print.h"
 
@@ -38,18 +38,6 @@ QByteArray encoded(const QImage& image, const char* format) {
     buffer.open(QIODevice::WriteOnly);
     EXPECT_TRUE(image.save(&buffer, format));
     return data;
-}
-
-QByteArray read_all(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void write(const QString& path, const QByteArray& data) {
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(data), data.size());
 }
 
 QByteArray meta_page(const QString& address) {
@@ -94,7 +82,7 @@ class IconSource : public ::testing::Test {
     // and needs no request; returns the icon it gives.
     QImage put_default_png() {
         const QImage picture = split(30, 30, qRgba(255, 255, 0, 255), qRgba(0, 255, 255, 255));
-        write(default_file(), encoded(picture, "PNG"));
+        write_file(default_file(), encoded(picture, "PNG"));
         return to_icon(picture);
     }
     QStringList requested() const {
@@ -134,7 +122,7 @@ TEST_F(IconSource, ACacheFileThatDoesNotDecodeIsFetchedAgainAndReplaced) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.package);
         store_knows(c.package);
-        write(cache_file(c.package), c.content);
+        write_file(cache_file(c.package), c.content);
         EXPECT_EQ(get_app_icon(config, c.package).kind, IconLookup::Kind::icon);
         EXPECT_TRUE(requested().contains(page_path(c.package)));
         const QImage cached(cache_file(c.package));
@@ -223,7 +211,7 @@ TEST_F(IconSource, NoCacheFolderMeansNoLookUp) {
     EXPECT_EQ(get_app_icon(no_data_dir, "com.example.app").kind, IconLookup::Kind::nothing);
 
     // A file where the icons folder belongs: the folder cannot be made.
-    write(QDir(*config.data_dir).filePath("icons"), "in the way");
+    write_file(QDir(*config.data_dir).filePath("icons"), "in the way");
     EXPECT_EQ(get_app_icon(config, "com.example.app").kind, IconLookup::Kind::nothing);
     EXPECT_TRUE(requested().isEmpty());
 }
@@ -333,7 +321,7 @@ class IconPlaceholder : public IconSource {};
 
 TEST_F(IconPlaceholder, PresentDefaultPngIsReadWithoutARequestWhateverItsFormat) {
     const QImage picture = split(20, 20, qRgba(0, 200, 0, 255), qRgba(200, 0, 200, 255));
-    write(default_file(), encoded(picture, "WEBP"));
+    write_file(default_file(), encoded(picture, "WEBP"));
     EXPECT_EQ(make_placeholder(config), *icon_from_bytes(encoded(picture, "WEBP")));
     EXPECT_TRUE(requested().isEmpty());
 }
@@ -343,7 +331,7 @@ TEST_F(IconPlaceholder, MissingDefaultPngIsDownloadedOnceAndKeptByteForByte) {
         encoded(split(20, 20, qRgba(9, 9, 9, 255), qRgba(250, 250, 250, 255)), "JPEG");
     server.route(DEFAULT_PATH, HttpRoute::ok(body));
     EXPECT_EQ(make_placeholder(config), *icon_from_bytes(body));
-    EXPECT_EQ(read_all(default_file()), body);
+    EXPECT_EQ(read_file(default_file()), body);
     make_placeholder(config);
     EXPECT_EQ(requested(), QStringList{DEFAULT_PATH});
 }
@@ -379,10 +367,10 @@ TEST_F(IconPlaceholder, FailedDownloadGivesTheFlatSquareWritesNothingAndIsTriedA
 }
 
 TEST_F(IconPlaceholder, DefaultPngThatDoesNotDecodeGivesTheFlatSquareAndStays) {
-    write(default_file(), "half a picture");
+    write_file(default_file(), "half a picture");
     server.route(DEFAULT_PATH, HttpRoute::ok(encoded(APP_PICTURE, "PNG")));
     EXPECT_EQ(make_placeholder(config), flat_placeholder());
-    EXPECT_EQ(read_all(default_file()), "half a picture");
+    EXPECT_EQ(read_file(default_file()), "half a picture");
     EXPECT_TRUE(requested().isEmpty());
 }
 
@@ -398,7 +386,7 @@ TEST_F(IconThread, AtMostFiveOfTwelveRowsHoldAPermitAndAllGiveItBack) {
         // Even rows come from the cache; odd rows wait on a page that stalls until the time-out.
         // The stalled page sends no byte of its body, so the stall shows after one time-out.
         if (i % 2 == 0) {
-            write(cache_file(package), encoded(APP_PICTURE, "PNG"));
+            write_file(cache_file(package), encoded(APP_PICTURE, "PNG"));
         } else {
             server.route(page_path(package), HttpRoute::ok("x", HttpRoute::Mode::slow));
         }

@@ -1,6 +1,5 @@
 // Fetching the bridge files: presence by digest, order, and every way a download can fail.
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -37,10 +36,7 @@ class Provisioning : public FreshFolders {
                                   [this](const QString& line) { lines << line; });
     }
     QString path(const QString& name) const { return QDir(bin_dir()).filePath(name); }
-    QByteArray content(const QString& name) const {
-        QFile f(path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray content(const QString& name) const { return read_file(path(name)); }
     QStringList requested() const {
         QStringList paths;
         for (const HttpRequest& r : server->requests()) paths << r.path;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/smart_scan.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .blocked = true,
                    .reasons = {QString::fromUtf8("Auto-start previously disabled \u2713")}},
         RatingCase{.name = "BlockedButNoReceiver", .blocked = true}, RatingCase{.name = "Nothing"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 TEST(RiskLevel, BoundsCountEqualityAndTexts) {
     EXPECT_EQ(risk_for_score(1), RiskLevel::SAFE);

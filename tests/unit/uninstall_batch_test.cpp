@@ -3,6 +3,7 @@
 
 #include "apps/uninstall_batch.h"
 #include "support/batch_fixture.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         SuccessCase{"LowerCaseOnly", {"success\n", {}, 0, 0}, false},
         SuccessCase{"OnlyOnStandardError", {"", "Success\n", 0, 0}, false},
         SuccessCase{"NothingPrinted", {"", {}, 0, 0}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 TEST_F(UninstallBatch, EveryUninstallFailingStillSwitchesDeveloperOptionsOff) {
     // The phone refuses everything, the setting included: that run still counts as done.
