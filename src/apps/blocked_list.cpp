@@ -5,13 +5,13 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
 #include <mutex>
 
 #include "platform/platform.h"
+#include "platform/save_file.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -148,9 +148,8 @@ void save_blocked_list(const std::optional<QString>& data_dir, const QString& pk
     }
     const QString path = path_in(*data_dir);
     const QByteArray bytes = encode_blocked_list(names_to_save(read_stored_list(path), pkg));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (const std::optional<QString> failure = save_file_atomically(path, bytes)) {
         throw BlockedListError("cannot write " + path.toStdString() + ": " +
-                               file.errorString().toStdString());
+                               failure->toStdString());
     }
 }
