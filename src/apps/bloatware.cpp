@@ -1,7 +1,7 @@
 #include "apps/bloatware.h"
 
+#include "apps/package_listing.h"
 #include "apps/package_tables.h"
-#include "bridge/parsers.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,12 +22,8 @@ QList<BloatwareEntry> find_bloatware(const QSet<QString>& system_pkgs) {
 
 QList<BloatwareEntry> find_bloatware_on_phone(const bridge::Bridge& bridge, const LogSink& log,
                                               const std::function<void()>& restore_button) {
-    bridge::PackageListing listing;
-    try {
-        listing = bridge::read_package_listing(bridge.list_packages(bridge::PackageFilter::system));
-    } catch (const bridge::RunError& e) {
-        listing.failure = QString::fromUtf8(e.what());
-    }
+    const bridge::PackageListing listing =
+        fetch_package_listing(bridge, bridge::PackageFilter::system);
     if (listing.failure) {
         restore_button();
         log(SYSTEM_LISTING_FAILED + *listing.failure);

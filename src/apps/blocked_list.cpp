@@ -5,13 +5,13 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
 #include <mutex>
 
 #include "platform/platform.h"
+#include "platform/save_file.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -97,31 +97,20 @@ std::optional<QSet<QString>> decode_blocked_list(const QByteArray& bytes) {
 }
 
 StoredList read_stored_list(const QString& path) {
-    StoredList stored;
+    const auto unreadable = [](const QString& why) {
+        return StoredList{.state = StoredList::State::unreadable, .names = {}, .error = why};
+    };
     const QFileInfo info(path);
-    if (!info.exists()) return stored;
+    if (!info.exists()) return {};
     // Opening a FIFO would wait for a writer for ever, and a folder or device is no list either.
-    if (!info.isFile()) {
-        stored.state = StoredList::State::unreadable;
-        stored.error = NOT_A_FILE;
-        return stored;
-    }
+    if (!info.isFile()) return unreadable(NOT_A_FILE);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        stored.state = StoredList::State::unreadable;
-        stored.error = file.errorString();
-        return stored;
-    }
+    if (!file.open(QIODevice::ReadOnly)) return unreadable(file.errorString());
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        stored.state = StoredList::State::unreadable;
-        stored.error = file.errorString();
-        return stored;
-    }
+    if (file.error() != QFileDevice::NoError) return unreadable(file.errorString());
     std::optional<QSet<QString>> names = decode_blocked_list(bytes);
-    stored.state = names ? StoredList::State::valid : StoredList::State::invalid;
-    if (names) stored.names = std::move(*names);
-    return stored;
+    if (!names) return {.state = StoredList::State::invalid, .names = {}, .error = {}};
+    return {.state = StoredList::State::valid, .names = std::move(*names), .error = {}};
 }
 
 QSet<QString> names_to_save(const StoredList& stored, const QString& pkg) {
@@ -148,9 +137,8 @@ void save_blocked_list(const std::optional<QString>& data_dir, const QString& pk
     }
     const QString path = path_in(*data_dir);
     const QByteArray bytes = encode_blocked_list(names_to_save(read_stored_list(path), pkg));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (const std::optional<QString> failure = save_file_atomically(path, bytes)) {
         throw BlockedListError("cannot write " + path.toStdString() + ": " +
-                               file.errorString().toStdString());
+                               failure->toStdString());
     }
 }

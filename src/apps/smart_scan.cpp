@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "apps/blocked_list.h"
+#include "apps/package_listing.h"
 #include "apps/package_tables.h"
 #include "bridge/parsers.h"
 
@@ -116,13 +117,8 @@ RiskCounts count_risks(const QList<ScanResult>& results) {
 QList<ScanResult> run_smart_scan(const bridge::Bridge& bridge, const LogSink& log,
                                  const std::optional<QString>& data_dir,
                                  const std::function<void()>& restore_button) {
-    bridge::PackageListing listing;
-    try {
-        listing =
-            bridge::read_package_listing(bridge.list_packages(bridge::PackageFilter::third_party));
-    } catch (const bridge::RunError& e) {
-        listing.failure = QString::fromUtf8(e.what());
-    }
+    bridge::PackageListing listing =
+        fetch_package_listing(bridge, bridge::PackageFilter::third_party);
     if (listing.failure) {
         restore_button();
         log(USER_LISTING_FAILED + *listing.failure);

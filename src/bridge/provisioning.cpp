@@ -4,12 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <optional>
 #include <stdexcept>
 
 #include "platform/https_get.h"
 #include "platform/platform.h"
+#include "platform/save_file.h"
 #include "platform/worker.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -30,15 +31,11 @@ class ProvisionError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// QSaveFile writes a temporary file and renames it only on commit: a write cut short by an error
-// or by the process ending never leaves a file of that name behind.
+// A write cut short by an error or by the process ending never leaves a file of that name behind.
 void write_atomically(const QString& path, const QByteArray& body, bool executable) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit()) {
-        file.cancelWriting();
+    if (const std::optional<QString> failure = save_file_atomically(path, body))
         throw ProvisionError("cannot write " + QDir::toNativeSeparators(path).toStdString() + ": " +
-                             file.errorString().toStdString());
-    }
+                             failure->toStdString());
     // The bridge program is run directly; where files carry an execute bit it needs one.
     if (executable && !QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner |
                                                        QFile::ExeGroup | QFile::ExeOther))

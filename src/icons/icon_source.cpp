@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -12,6 +11,7 @@
 
 #include "icons/image_pipeline.h"
 #include "platform/https_get.h"
+#include "platform/save_file.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,13 +30,6 @@ HttpsOptions options_for(const IconConfig& config, std::chrono::milliseconds tim
     o.read_timeout = timeout;
     o.max_body = config.max_body;
     return o;
-}
-
-bool save_atomically(const QString& path, const QByteArray& data) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(data) != data.size()) return false;
-    return file.commit();
 }
 
 QByteArray png_of(const QImage& image) {
@@ -88,7 +81,7 @@ QImage make_placeholder(const IconConfig& config) {
             https_get(config.default_url, options_for(config, config.placeholder_timeout));
         // Only a picture is kept: a stored file that does not decode would never be fetched again.
         const std::optional<QImage> icon = icon_from_bytes(body);
-        if (icon && save_atomically(path, body)) return *icon;
+        if (icon && !save_file_atomically(path, body).has_value()) return *icon;
     } catch (const std::exception&) {
         // No connection, a refused certificate, an error status or a broken body: flat for now,
         // and the next call tries again.
@@ -166,7 +159,7 @@ IconLookup get_app_icon(const IconConfig& config, const QString& package) {
     }
     if (!icon) return {IconLookup::Kind::new_placeholder, make_placeholder(config)};
     const QByteArray png = png_of(*icon);
-    if (png.isEmpty() || !save_atomically(cached, png))
+    if (png.isEmpty() || save_file_atomically(cached, png).has_value())
         return {IconLookup::Kind::new_placeholder, make_placeholder(config)};
     return {IconLookup::Kind::icon, *icon};
 }

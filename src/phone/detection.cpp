@@ -4,7 +4,6 @@
 
 #include "bridge/parsers.h"
 #include "phone/device_line.h"
-#include "phone/link_rules.h"
 #include "platform/ui_post.h"
 #include "platform/worker.h"
 
@@ -36,13 +35,22 @@ void Detection::stop() {
     m_running = false;
 }
 
-void Detection::post_signal(void (Detection::*signal)()) {
-    post_to_ui(this, [this, signal] {
-        (this->*signal)();
-        // The device line is read after the window has shown the phone and logged it.
-        if (signal == &Detection::connected)
-            start_worker([this] { read_device_line(); },
-                         [this](const QString& what) { m_log(READ_INFO_FAILED + what); });
+void Detection::post_report(LinkState report) {
+    post_to_ui(this, [this, report] {
+        switch (report) {
+            case LinkState::connected:
+                emit connected();
+                // The device line is read after the window has shown the phone and logged it.
+                start_worker([this] { read_device_line(); },
+                             [this](const QString& what) { m_log(READ_INFO_FAILED + what); });
+                break;
+            case LinkState::unauthorized:
+                emit unauthorized();
+                break;
+            case LinkState::disconnected:
+                emit disconnected();
+                break;
+        }
     });
 }
 
@@ -55,17 +63,7 @@ void Detection::poll_loop() {
             if (report) {
                 // Changed before the hand-off, so the next poll sees it even if the UI lags.
                 m_device_connected = connected_after(*report, m_device_connected);
-                switch (*report) {
-                    case LinkState::connected:
-                        post_signal(&Detection::connected);
-                        break;
-                    case LinkState::unauthorized:
-                        post_signal(&Detection::unauthorized);
-                        break;
-                    case LinkState::disconnected:
-                        post_signal(&Detection::disconnected);
-                        break;
-                }
+                post_report(*report);
             }
         } catch (...) {
             // A failed poll changes nothing and says nothing; the next one follows the pause.

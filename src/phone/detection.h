@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "bridge/bridge.h"
+#include "phone/link_rules.h"
 #include "platform/log_sink.h"
 
 // Lives on the UI thread and is never destroyed while its workers run (the process ends first).
@@ -39,8 +40,8 @@ class Detection : public QObject {
     void poll_loop();
     // The device-line worker's body: three property reads, then the line; a failed read throws.
     void read_device_line();
-    // Emits `signal` on the UI thread, after every hand-off posted before it.
-    void post_signal(void (Detection::*signal)());
+    // Emits the signal of `report` on the UI thread, after every hand-off posted before it.
+    void post_report(LinkState report);
 
     const bridge::Bridge m_bridge;
     const std::chrono::milliseconds m_poll_interval;
