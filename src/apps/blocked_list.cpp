@@ -101,6 +101,10 @@ StoredList read_stored_list(const QString& path) {
         return StoredList{.state = StoredList::State::unreadable, .names = {}, .error = why};
     };
     const QFileInfo info(path);
+    // A save through a link would write over whatever it points to (QSaveFile follows links), and
+    // a dangling one would create its target elsewhere: a link is no list, and neither is a
+    // junction on Windows. Checked first, since exists() follows the link.
+    if (info.isSymLink() || info.isJunction()) return unreadable(NOT_A_FILE);
     if (!info.exists()) return {};
     // Opening a FIFO would wait for a writer for ever, and a folder or device is no list either.
     if (!info.isFile()) return unreadable(NOT_A_FILE);

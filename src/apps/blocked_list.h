@@ -31,8 +31,7 @@ struct StoredList {
     QString error;  // why an unreadable file could not be read
 };
 
-// Only a regular file (or a link to one) is opened; anything else at the path is unreadable.
-
+// Only a regular file is opened; anything else at the path, a link included, is unreadable.
 StoredList read_stored_list(const QString& path);
 
 // The set a save writes: the stored names plus `pkg`. A file that exists but cannot be read

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #endif
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "apps/blocked_list.h"
@@ -35,6 +36,16 @@ class BlockedList : public ::testing::Test {
 
     QTemporaryDir root_;
 };
+
+// The text of the error that saving `pkg` ends with; empty when the save succeeds.
+std::string save_error(const QString& data_dir, const QString& pkg) {
+    try {
+        save_blocked_list(data_dir, pkg);
+    } catch (const BlockedListError& e) {
+        return e.what();
+    }
+    return {};
+}
 
 TEST_F(BlockedList, ReadingWithoutFolderGivesNothingAndCreatesNothing) {
     EXPECT_TRUE(load_blocked_list(data_dir()).isEmpty());
@@ -102,15 +113,37 @@ TEST_F(BlockedList, FifoInPlaceOfTheListReadsEmptyWithoutWaitingAndSaveFailsAndK
     }
     EXPECT_TRUE(read.get().isEmpty());
 
-    try {
-        save_blocked_list(data_dir(), QStringLiteral("com.new"));
-        ADD_FAILURE() << "the save replaced the FIFO";
-    } catch (const BlockedListError& e) {
-        EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
-    }
+    EXPECT_THAT(save_error(data_dir(), QStringLiteral("com.new")),
+                testing::HasSubstr("it is not a regular file"));
     struct stat st {};
     ASSERT_EQ(::stat(fifo.constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A link in place of the list, whether to a file elsewhere or to nothing, is neither followed
+// by a save nor replaced by one.
+TEST_F(BlockedList, LinkInPlaceOfTheListReadsEmptyAndSaveFailsAndChangesNothing) {
+    ASSERT_TRUE(QDir().mkpath(data_dir()));
+    const QString outside = QDir(root_.path()).filePath(QStringLiteral("notes.txt"));
+    for (const bool target_exists : {true, false}) {
+        SCOPED_TRACE(target_exists ? "link to a regular file" : "dangling link");
+        QFile::remove(file());
+        QFile::remove(outside);
+        if (target_exists) write_file(outside, "unrelated notes\n");
+        ASSERT_TRUE(QFile::link(outside, file()));
+
+        EXPECT_TRUE(load_blocked_list(data_dir()).isEmpty());
+        EXPECT_THAT(save_error(data_dir(), QStringLiteral("com.block.one")),
+                    testing::HasSubstr("it is not a regular file"));
+
+        const QFileInfo link(file());
+        EXPECT_TRUE(link.isSymLink());
+        EXPECT_EQ(link.symLinkTarget(), outside);
+        EXPECT_EQ(QFileInfo::exists(outside), target_exists);
+        if (target_exists) {
+            EXPECT_EQ(read_file(outside), QByteArray("unrelated notes\n"));
+        }
+    }
 }
 #endif
 
