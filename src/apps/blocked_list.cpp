@@ -1,14 +1,17 @@
 #include "apps/blocked_list.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLockFile>
 #include <QStringList>
 
 #include <algorithm>
 #include <mutex>
+#include <thread>
 
 #include "platform/platform.h"
 #include "platform/save_file.h"
@@ -22,8 +25,22 @@ constexpr const char* NO_DATA_DIR =
     "the per-user data folder cannot be formed: its environment variable is not set";
 
 const QString NOT_A_FILE = u"it is not a regular file"_s;
+const QString LOCK_SUFFIX = u".lock"_s;
+const QString LOCK_HELD =
+    u"cannot write %1: another copy of the program has held its lock file %2 for over %3 s"_s;
+const QString LOCK_UNUSABLE = u"cannot write %1: its lock file %2 cannot be used: %3"_s;
+const QString LOCK_NOT_PERMITTED = u"permission denied"_s;
+const QString LOCK_NOT_CREATED = u"it cannot be created or written"_s;
 
-std::mutex list_lock;
+// QLockFile's own wait sleeps in doubling steps of up to seconds; short steps let a save in
+// another copy get its turn soon after the holder is done.
+constexpr std::chrono::milliseconds LOCK_POLL{10};
+
+// Orders this process's saves, so its own threads wait here rather than poll the lock file.
+std::mutex save_order;
+// Held around each read and write of the list: on Windows a file that is open for reading
+// cannot be renamed over, so a save of this process must not commit during a read of it.
+std::mutex file_access;
 
 void append_escaped(QByteArray& out, const QString& name) {
     static constexpr char hex[] = "0123456789abcdef";
@@ -69,6 +86,31 @@ QString path_in(const QString& data_dir) {
     return QDir(data_dir).filePath(BLOCKED_LIST_FILE);
 }
 
+// Takes `lock`, the lock file beside the list at `path`, so that no other copy of the program
+// writes the list meanwhile. QLockFile takes over a lock whose process has ended (and, after
+// 30 s, one it cannot read); a live holder keeps it (a native lock on Unix, an open handle on
+// Windows), so after `wait` the save fails.
+void take_lock(QLockFile& lock, const QString& path, std::chrono::milliseconds wait) {
+    const auto fail = [&](const QString& why) {
+        throw BlockedListError(LOCK_UNUSABLE.arg(path, lock.fileName(), why).toStdString());
+    };
+    // QLockFile reads a lock that it finds, to judge whether it is stale: a FIFO there would
+    // never answer, and a link would be read through.
+    const QFileInfo info(lock.fileName());
+    if (info.isSymLink() || info.isJunction() || (info.exists() && !info.isFile()))
+        fail(NOT_A_FILE);
+    const QDeadlineTimer deadline(wait);
+    while (!lock.tryLock(0)) {
+        if (lock.error() == QLockFile::PermissionError) fail(LOCK_NOT_PERMITTED);
+        if (lock.error() != QLockFile::LockFailedError) fail(LOCK_NOT_CREATED);
+        if (deadline.hasExpired()) {
+            const QString seconds = QString::number(double(wait.count()) / 1000);
+            throw BlockedListError(LOCK_HELD.arg(path, lock.fileName(), seconds).toStdString());
+        }
+        std::this_thread::sleep_for(LOCK_POLL);
+    }
+}
+
 }  // namespace
 
 QByteArray encode_blocked_list(const QSet<QString>& names) {
@@ -101,6 +143,10 @@ StoredList read_stored_list(const QString& path) {
         return StoredList{.state = StoredList::State::unreadable, .names = {}, .error = why};
     };
     const QFileInfo info(path);
+    // A save through a link would write over whatever it points to (QSaveFile follows links), and
+    // a dangling one would create its target elsewhere: a link is no list, and neither is a
+    // junction on Windows. Checked first, since exists() follows the link.
+    if (info.isSymLink() || info.isJunction()) return unreadable(NOT_A_FILE);
     if (!info.exists()) return {};
     // Opening a FIFO would wait for a writer for ever, and a folder or device is no list either.
     if (!info.isFile()) return unreadable(NOT_A_FILE);
@@ -125,17 +171,21 @@ QSet<QString> names_to_save(const StoredList& stored, const QString& pkg) {
 
 QSet<QString> load_blocked_list(const std::optional<QString>& data_dir) {
     if (!data_dir) return {};
-    const std::lock_guard guard(list_lock);
+    const std::lock_guard guard(file_access);
     return read_stored_list(path_in(*data_dir)).names;
 }
 
-void save_blocked_list(const std::optional<QString>& data_dir, const QString& pkg) {
+void save_blocked_list(const std::optional<QString>& data_dir, const QString& pkg,
+                       std::chrono::milliseconds lock_wait) {
     if (!data_dir) throw BlockedListError(NO_DATA_DIR);
-    const std::lock_guard guard(list_lock);
+    const std::lock_guard order(save_order);
     if (!QDir().mkpath(*data_dir)) {
         throw BlockedListError("cannot create the folder " + data_dir->toStdString());
     }
     const QString path = path_in(*data_dir);
+    QLockFile lock(path + LOCK_SUFFIX);
+    take_lock(lock, path, lock_wait);
+    const std::lock_guard access(file_access);
     const QByteArray bytes = encode_blocked_list(names_to_save(read_stored_list(path), pkg));
     if (const std::optional<QString> failure = save_file_atomically(path, bytes)) {
         throw BlockedListError("cannot write " + path.toStdString() + ": " +

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 
@@ -31,16 +32,23 @@ struct StoredList {
     QString error;  // why an unreadable file could not be read
 };
 
-// Only a regular file (or a link to one) is opened; anything else at the path is unreadable.
-
+// Only a regular file is opened; anything else at the path, a link included, is unreadable.
 StoredList read_stored_list(const QString& path);
 
 // The set a save writes: the stored names plus `pkg`. A file that exists but cannot be read
 // right now must not be replaced, or every name in it would be lost: that save fails instead.
 QSet<QString> names_to_save(const StoredList& stored, const QString& pkg);
 
+// How long a save waits for another copy of the program to finish its own save. A save holds
+// the lock for a few milliseconds; a copy that holds it this long is stuck.
+inline constexpr std::chrono::milliseconds BLOCKED_LIST_LOCK_WAIT{10'000};
+
 // Reading and saving for the per-user folder `data_dir` (nothing when it cannot be formed).
-// Both take one lock, so concurrent saves in this process lose no name; each write goes through
-// a temporary file that replaces the list whole, so no reader sees a half-written file.
+// Each save reads, adds and writes while it holds the lock file disabled_autostart.json.lock
+// beside the list, so saves of any number of threads and copies of the program lose no name;
+// one that cannot get the lock within `lock_wait` fails. A read takes no lock file: every write
+// goes through a temporary file that replaces the list whole, so no reader sees a half-written
+// file, and a read never waits for another copy of the program.
 QSet<QString> load_blocked_list(const std::optional<QString>& data_dir);
-void save_blocked_list(const std::optional<QString>& data_dir, const QString& pkg);
+void save_blocked_list(const std::optional<QString>& data_dir, const QString& pkg,
+                       std::chrono::milliseconds lock_wait = BLOCKED_LIST_LOCK_WAIT);

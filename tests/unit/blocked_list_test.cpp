@@ -1,9 +1,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <string>
 #include <thread>
@@ -15,6 +18,7 @@
 #include <unistd.h>
 #endif
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "apps/blocked_list.h"
@@ -32,9 +36,21 @@ class BlockedList : public ::testing::Test {
     QString file() const {
         return QDir(data_dir()).filePath(QStringLiteral("disabled_autostart.json"));
     }
+    QString lock_file() const { return file() + QStringLiteral(".lock"); }
 
     QTemporaryDir root_;
 };
+
+// The text of the error that saving `pkg` ends with; empty when the save succeeds.
+std::string save_error(const QString& data_dir, const QString& pkg,
+                       std::chrono::milliseconds lock_wait = BLOCKED_LIST_LOCK_WAIT) {
+    try {
+        save_blocked_list(data_dir, pkg, lock_wait);
+    } catch (const BlockedListError& e) {
+        return e.what();
+    }
+    return {};
+}
 
 TEST_F(BlockedList, ReadingWithoutFolderGivesNothingAndCreatesNothing) {
     EXPECT_TRUE(load_blocked_list(data_dir()).isEmpty());
@@ -87,6 +103,21 @@ TEST(BlockedListSave, FileThatCannotBeReadIsNotReplaced) {
 }
 
 #ifdef Q_OS_UNIX
+// Whether `work` ends within 20 s. If not, a writer opens the FIFO at `fifo`, so that a reader
+// stuck in open() goes on and the test ends with a failure rather than a hang.
+template <typename T>
+bool ends_without_waiting_on(const QByteArray& fifo, std::future<T>& work) {
+    if (work.wait_for(std::chrono::seconds(20)) == std::future_status::ready) return true;
+    const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+    return false;
+}
+
+bool is_fifo(const QByteArray& path) {
+    struct stat st {};
+    return ::stat(path.constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
 // A FIFO cannot be read as a list by anyone, root included: opening it would wait for a writer.
 TEST_F(BlockedList, FifoInPlaceOfTheListReadsEmptyWithoutWaitingAndSaveFailsAndKeepsIt) {
     ASSERT_TRUE(QDir().mkpath(data_dir()));
@@ -94,23 +125,53 @@ TEST_F(BlockedList, FifoInPlaceOfTheListReadsEmptyWithoutWaitingAndSaveFailsAndK
     ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
 
     auto read = std::async(std::launch::async, [this] { return load_blocked_list(data_dir()); });
-    if (read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-        // Lets a reader stuck in open() go, so the test ends with a failure, not a hang.
-        const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
-        if (writer >= 0) ::close(writer);
-        FAIL() << "reading the list waited on the FIFO";
-    }
+    ASSERT_TRUE(ends_without_waiting_on(fifo, read)) << "reading the list waited on the FIFO";
     EXPECT_TRUE(read.get().isEmpty());
 
-    try {
-        save_blocked_list(data_dir(), QStringLiteral("com.new"));
-        ADD_FAILURE() << "the save replaced the FIFO";
-    } catch (const BlockedListError& e) {
-        EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+    EXPECT_THAT(save_error(data_dir(), QStringLiteral("com.new")),
+                testing::HasSubstr("it is not a regular file"));
+    EXPECT_TRUE(is_fifo(fifo));
+}
+
+// QLockFile reads a lock file that it finds, to see whether its process still runs.
+TEST_F(BlockedList, FifoInPlaceOfTheLockFileFailsTheSaveWithoutWaiting) {
+    write_file(file(), R"(["com.old"])");
+    const QByteArray fifo = QFile::encodeName(lock_file());
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+
+    auto save = std::async(std::launch::async,
+                           [this] { return save_error(data_dir(), QStringLiteral("com.new")); });
+    ASSERT_TRUE(ends_without_waiting_on(fifo, save)) << "the save waited on the FIFO";
+    EXPECT_THAT(save.get(), testing::HasSubstr("lock file " + lock_file().toStdString() +
+                                               " cannot be used: it is not a regular file"));
+    EXPECT_EQ(read_file(file()), QByteArray(R"(["com.old"])"));
+    EXPECT_TRUE(is_fifo(fifo));
+}
+
+// A link in place of the list, whether to a file elsewhere or to nothing, is neither followed
+// by a save nor replaced by one.
+TEST_F(BlockedList, LinkInPlaceOfTheListReadsEmptyAndSaveFailsAndChangesNothing) {
+    ASSERT_TRUE(QDir().mkpath(data_dir()));
+    const QString outside = QDir(root_.path()).filePath(QStringLiteral("notes.txt"));
+    for (const bool target_exists : {true, false}) {
+        SCOPED_TRACE(target_exists ? "link to a regular file" : "dangling link");
+        QFile::remove(file());
+        QFile::remove(outside);
+        if (target_exists) write_file(outside, "unrelated notes\n");
+        ASSERT_TRUE(QFile::link(outside, file()));
+
+        EXPECT_TRUE(load_blocked_list(data_dir()).isEmpty());
+        EXPECT_THAT(save_error(data_dir(), QStringLiteral("com.block.one")),
+                    testing::HasSubstr("it is not a regular file"));
+
+        const QFileInfo link(file());
+        EXPECT_TRUE(link.isSymLink());
+        EXPECT_EQ(link.symLinkTarget(), outside);
+        EXPECT_EQ(QFileInfo::exists(outside), target_exists);
+        if (target_exists) {
+            EXPECT_EQ(read_file(outside), QByteArray("unrelated notes\n"));
+        }
     }
-    struct stat st {};
-    ASSERT_EQ(::stat(fifo.constData(), &st), 0);
-    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 #endif
 
@@ -154,6 +215,61 @@ TEST_F(BlockedList, ConcurrentSavesLoseNoNameAndReadersSeeWholeFiles) {
     EXPECT_EQ(load_blocked_list(data_dir()).size(), savers * names_each);
     EXPECT_EQ(bad_reads.load(), 0);
     EXPECT_EQ(shrunk.load(), 0);
+}
+
+// Another copy of the program (tests/support/blocked_list_copy.cpp) with `arguments`.
+void start_copy(QProcess& copy, const QStringList& arguments) {
+    copy.start(QStringLiteral(FONWICK_BLOCKED_LIST_COPY), arguments);
+    ASSERT_TRUE(copy.waitForStarted(20'000)) << copy.errorString().toStdString();
+}
+
+TEST_F(BlockedList, TwoCopiesSavingAtOnceLoseNoName) {
+    constexpr int names_each = 200;
+    std::array<QProcess, 2> copies;
+    for (std::size_t c = 0; c < copies.size(); ++c) {
+        start_copy(copies[c], {QStringLiteral("save"), data_dir(),
+                               QStringLiteral("com.copy%1").arg(c), QString::number(names_each)});
+    }
+    for (QProcess& copy : copies) {
+        ASSERT_TRUE(copy.waitForFinished(240'000));
+        EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(copy.exitCode(), 0) << copy.readAllStandardError().toStdString();
+    }
+
+    QSet<QString> want;
+    for (std::size_t c = 0; c < copies.size(); ++c) {
+        for (int i = 0; i < names_each; ++i)
+            want.insert(QStringLiteral("com.copy%1.%2").arg(c).arg(i));
+    }
+    const QSet<QString> saved = load_blocked_list(data_dir());
+    EXPECT_EQ((want - saved).size(), 0) << "names lost";
+    EXPECT_EQ(saved.size(), want.size());
+    EXPECT_FALSE(QFileInfo::exists(lock_file()));
+}
+
+// A copy that is alive but stuck keeps its lock, and a save gives up after its wait; once that
+// copy has ended (killed, its lock file left behind) the next save takes the lock over.
+TEST_F(BlockedList, LockOfAStuckCopyFailsTheSaveAndOneOfAnEndedCopyIsTakenOver) {
+    write_file(file(), R"(["com.old"])");
+    QProcess holder;
+    start_copy(holder, {QStringLiteral("hold-lock"), data_dir()});
+    ASSERT_TRUE(holder.waitForReadyRead(20'000));
+    ASSERT_EQ(holder.readAllStandardOutput(), QByteArray("locked\n"));
+
+    const auto started = std::chrono::steady_clock::now();
+    const std::string error =
+        save_error(data_dir(), QStringLiteral("com.new"), std::chrono::milliseconds(300));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300));
+    EXPECT_THAT(error, testing::HasSubstr("another copy of the program has held its lock file"));
+    EXPECT_THAT(error, testing::HasSubstr(lock_file().toStdString() + " for over 0.3 s"));
+    EXPECT_EQ(read_file(file()), QByteArray(R"(["com.old"])"));
+
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished(20'000));
+    ASSERT_TRUE(QFileInfo::exists(lock_file()));
+    EXPECT_EQ(save_error(data_dir(), QStringLiteral("com.new")), "");
+    EXPECT_EQ(read_file(file()), QByteArray(R"(["com.new", "com.old"])"));
+    EXPECT_FALSE(QFileInfo::exists(lock_file()));
 }
 
 // The program's own folder: quorvel_fonwick under the per-user configuration folder.
