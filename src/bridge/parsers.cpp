@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QStringTokenizer>
 
+#include "platform/platform.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace bridge {
@@ -14,6 +16,11 @@ template <typename F>
 void for_each_trimmed_line(const QString& text, F&& take) {
     for (QStringView line : qTokenize(text, u'\n')) take(line.trimmed());
 }
+
+// A reason is one log line: a phone that answers with megabytes must not freeze the log. A Java
+// stack trace after "Security exception: ..." fits.
+constexpr qsizetype MAX_REASON_CHARS = 4000;
+const QString REASON_CUT = u"\u2026"_s;
 
 // A query output of many thousand lines would otherwise rehash its set again and again.
 void reserve_for_lines(const QString& text, QSet<QString>& into) {
@@ -54,11 +61,19 @@ QStringList parse_package_listing(const QString& out) {
 PackageListing read_package_listing(const RunResult& result) {
     PackageListing listing;
     listing.names = parse_package_listing(result.out);
-    if (result.exit_code != 0 && listing.names.isEmpty()) {
-        const QString said = result.err.trimmed();
-        listing.failure = said.isEmpty() ? u"exit code %1"_s.arg(result.exit_code) : said;
-    }
+    if (result.exit_code != 0 && listing.names.isEmpty()) listing.failure = failure_reason(result);
     return listing;
+}
+
+QString failure_reason(const RunResult& result) {
+    const QString err =
+        result.raw_err.isEmpty()
+            ? result.err
+            : normalize_line_ends(platform::decode_default_code_page_leniently(result.raw_err));
+    const QString said = err.trimmed();
+    if (said.isEmpty()) return u"exit code %1"_s.arg(result.exit_code);
+    if (said.size() > MAX_REASON_CHARS) return said.first(MAX_REASON_CHARS) + REASON_CUT;
+    return said;
 }
 
 void parse_overlay_query(const QString& out, QSet<QString>& into) {
