@@ -45,6 +45,12 @@ PackageListing read_package_listing(const RunResult& result);
 // leniently: the reason is only shown.
 QString failure_reason(const RunResult& result);
 
+// The bridge's own error line of a run that never reached the phone (none attached, unplugged):
+// a non-zero exit, nothing on standard output, and a line of standard error that begins with the
+// bridge's lower-case "error:" (the phone's tools say "Error:" or "Security exception:"). That
+// line, trimmed and cut as a failure_reason(); nothing for any other run.
+std::optional<QString> bridge_own_error(const RunResult& result);
+
 // Line rules of the three smart-scan queries. Each adds to `into` as it goes, so a failure
 // part-way leaves what was found before it.
 // `appops query-op SYSTEM_ALERT_WINDOW allow`: every non-blank trimmed line is a package.
