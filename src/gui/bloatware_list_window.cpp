@@ -42,8 +42,8 @@ BloatwareListWindow::BloatwareListWindow(QWidget* main_window, const QList<Bloat
 
     ResultList list(this, column, icons);
     for (const BloatwareEntry& entry : found)
-        m_boxes.append(list.add_row(entry.package, false, LABEL_PREFIX + entry.label,
-                                    RowLine::table_label, 3));
+        m_rows.append(list.add_row(entry.package, false, LABEL_PREFIX + entry.label,
+                                   RowLine::table_label, 3));
     list.finish();
 
     QPushButton* remove = make_button(this, u"btn_remove_bloatware"_s, REMOVE_TEXT,
@@ -54,5 +54,5 @@ BloatwareListWindow::BloatwareListWindow(QWidget* main_window, const QList<Bloat
 }
 
 QStringList BloatwareListWindow::ticked() const {
-    return ticked_of(m_boxes);
+    return ticked_of(m_rows);
 }

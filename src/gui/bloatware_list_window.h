@@ -6,9 +6,8 @@
 #include <QWidget>
 
 #include "apps/bloatware.h"
+#include "gui/result_rows.h"
 #include "icons/icon_source.h"
-
-class QCheckBox;
 
 class BloatwareListWindow : public QWidget {
     Q_OBJECT
@@ -26,5 +25,5 @@ class BloatwareListWindow : public QWidget {
     void uninstall_requested();
 
   private:
-    QList<QCheckBox*> m_boxes;
+    QList<RowBox> m_rows;
 };

@@ -38,6 +38,13 @@ QVBoxLayout* add_column_with_heading(QWidget* window, const QString& heading);
 // How a row's line beneath its check box looks.
 enum class RowLine { high_reasons, other_reasons, table_label };
 
+// A row's check box and the package it stands for. The box's text cannot give the package back:
+// it is escaped so that an "&" in a name shows as itself rather than as a shortcut.
+struct RowBox {
+    QCheckBox* box = nullptr;
+    QString package;
+};
+
 // The scrolling list of a result window while the window is built: the area, 10 px in from the
 // window's sides and taking the height the column leaves over, and what every row shares (one
 // placeholder, one semaphore for the icon threads, the fonts), made once rather than per row.
@@ -51,10 +58,10 @@ class ResultList {
     QVBoxLayout* rows() const { return m_rows; }
 
     // Adds the row of `package`, with `pady` above and below: icon label with the placeholder and
-    // its icon thread started, a check box named after the package and ticked as `checked`, and
-    // `line` beneath it unless empty. Gives the box.
-    QCheckBox* add_row(const QString& package, bool checked, const QString& line, RowLine kind,
-                       int pady);
+    // its icon thread started, a check box showing the package as it is and ticked as `checked`,
+    // and `line` beneath it unless empty. Gives the box with its package.
+    RowBox add_row(const QString& package, bool checked, const QString& line, RowLine kind,
+                   int pady);
 
     // Ends the list: its rows keep to the top of the area.
     void finish();
@@ -70,5 +77,5 @@ class ResultList {
     QFont m_line_font;
 };
 
-// The package names of the ticked `boxes` (as made by ResultList::add_row), in their order.
-QStringList ticked_of(const QList<QCheckBox*>& boxes);
+// The packages of the ticked `rows`, in their order.
+QStringList ticked_of(const QList<RowBox>& rows);

@@ -112,8 +112,8 @@ SmartAppListWindow::SmartAppListWindow(QWidget* main_window, const QList<ScanRes
         add_section_band(list.content(), list.rows(), section);
         const bool high = section.risk == RiskLevel::HIGH;
         for (const ScanResult* r : members)
-            m_boxes.append(list.add_row(r->package, high, reason_line(r->reasons),
-                                        high ? RowLine::high_reasons : RowLine::other_reasons, 2));
+            m_rows.append(list.add_row(r->package, high, reason_line(r->reasons),
+                                       high ? RowLine::high_reasons : RowLine::other_reasons, 2));
     }
     list.finish();
 
@@ -139,5 +139,5 @@ SmartAppListWindow::SmartAppListWindow(QWidget* main_window, const QList<ScanRes
 }
 
 QStringList SmartAppListWindow::ticked() const {
-    return ticked_of(m_boxes);
+    return ticked_of(m_rows);
 }

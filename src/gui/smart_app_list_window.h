@@ -6,9 +6,8 @@
 #include <QWidget>
 
 #include "apps/smart_scan.h"
+#include "gui/result_rows.h"
 #include "icons/icon_source.h"
-
-class QCheckBox;
 
 class SmartAppListWindow : public QWidget {
     Q_OBJECT
@@ -27,5 +26,5 @@ class SmartAppListWindow : public QWidget {
     void autostart_block_requested();
 
   private:
-    QList<QCheckBox*> m_boxes;
+    QList<RowBox> m_rows;
 };

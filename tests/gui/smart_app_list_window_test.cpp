@@ -295,6 +295,26 @@ TEST_F(SmartWindow, TickedFollowsTheBoxesInRowOrder) {
     EXPECT_EQ(w->ticked(), (QStringList{"com.ads.second", "com.plain"}));
 }
 
+class SmartWindowNames : public SmartWindow, public ::testing::WithParamInterface<const char*> {};
+
+// A name is drawn as it is, makes no Alt shortcut, and reaches the batch unchanged.
+TEST_P(SmartWindowNames, ShowAnAmpersandAsItself) {
+    const QString name = QString::fromLatin1(GetParam());
+    SmartAppListWindow* w = open({rated(GetParam(), RiskLevel::HIGH)});
+    auto* box = find_widget<QCheckBox>(*w, {});
+    ASSERT_NE(box, nullptr);
+    const QFontMetrics metrics(box->font());
+    // The style draws the text with mnemonics shown: as wide as the name taken literally.
+    EXPECT_EQ(metrics.size(Qt::TextShowMnemonic, box->text()), metrics.size(0, name));
+    EXPECT_TRUE(QKeySequence::mnemonic(box->text()).isEmpty()) << box->text();
+    EXPECT_EQ(w->ticked(), QStringList{name});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SmartWindowNames,
+                         ::testing::Values("com.m.amp&x", "com.a&&b", "com.end&", "&com.lead",
+                                           "com.plain"),
+                         [](const auto& info) { return case_name(info.param); });
+
 TEST_F(SmartWindow, TickedBoxShowsItsCheckMark) {
     SmartAppListWindow* w = open(MIXED);
     const QList<QCheckBox*> boxes = on_screen_order<QCheckBox>(*w, {});
