@@ -18,7 +18,7 @@ class BloatwareListWindow : public QWidget {
     BloatwareListWindow(QWidget* main_window, const QList<BloatwareEntry>& found,
                         const IconConfig& icons);
 
-    // The ticked package names, top to bottom.
+    // The ticked package names, top to bottom, each once.
     QStringList ticked() const;
 
   signals:

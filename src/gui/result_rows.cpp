@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
@@ -186,7 +187,11 @@ RowBox ResultList::add_row(const QString& package, bool checked, const QString& 
 
 QStringList ticked_of(const QList<RowBox>& rows) {
     QStringList ticked;
+    QSet<QString> seen;
     for (const RowBox& row : rows)
-        if (row.box->isChecked()) ticked.append(row.package);
+        if (row.box->isChecked() && !seen.contains(row.package)) {
+            seen.insert(row.package);
+            ticked.append(row.package);
+        }
     return ticked;
 }

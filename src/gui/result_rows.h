@@ -77,5 +77,6 @@ class ResultList {
     QFont m_line_font;
 };
 
-// The packages of the ticked `rows`, in their order.
+// The packages of the ticked `rows`, in their order, each once: a phone may list a name twice,
+// and a batch must not act on it twice.
 QStringList ticked_of(const QList<RowBox>& rows);

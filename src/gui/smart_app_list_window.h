@@ -18,7 +18,7 @@ class SmartAppListWindow : public QWidget {
     SmartAppListWindow(QWidget* main_window, const QList<ScanResult>& results,
                        const IconConfig& icons);
 
-    // The ticked package names, top to bottom.
+    // The ticked package names, top to bottom, each once.
     QStringList ticked() const;
 
   signals:
