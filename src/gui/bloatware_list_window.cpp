@@ -49,7 +49,7 @@ BloatwareListWindow::BloatwareListWindow(QWidget* main_window, const QList<Bloat
     QPushButton* remove = make_button(this, u"btn_remove_bloatware"_s, REMOVE_TEXT,
                                       {.fill = u"#5a3a8a"_s, .hover = u"#432a6a"_s, .height = 45},
                                       theme_font(13, true));
-    connect(remove, &QPushButton::clicked, this, &BloatwareListWindow::uninstall_requested);
+    on_press_once(remove, {remove}, [this] { emit uninstall_requested(); });
     add_centred(column, remove, 15, 15);
 }
 

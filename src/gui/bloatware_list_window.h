@@ -22,6 +22,7 @@ class BloatwareListWindow : public QWidget {
     QStringList ticked() const;
 
   signals:
+    // Once: the first press disables the button.
     void uninstall_requested();
 
   private:

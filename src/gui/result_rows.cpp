@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
 #include <QStyle>
@@ -85,6 +86,15 @@ void prepare_result_window(QWidget* window, const QString& title, int width, int
     window->setWindowIcon(toolkit_icon());
     window->resize(width, height);
     window->setStyleSheet(ROWS_STYLE_SHEET);
+}
+
+void on_press_once(QPushButton* button, const QList<QPushButton*>& actions,
+                   std::function<void()> act) {
+    // A disabled button takes no further click, from the mouse or from click().
+    QObject::connect(button, &QPushButton::clicked, button, [actions, act = std::move(act)] {
+        for (QPushButton* b : actions) b->setEnabled(false);
+        act();
+    });
 }
 
 QVBoxLayout* add_column_with_heading(QWidget* window, const QString& heading) {

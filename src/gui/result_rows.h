@@ -8,12 +8,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <semaphore>
 
 #include "icons/icon_source.h"
 
 class QLabel;
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
@@ -31,6 +33,12 @@ class CheckMarkBox : public QCheckBox {
 // with the toolkit's icon rather than the main window's, `title`, `width`×`height`, and the one
 // style sheet of the result windows' rows.
 void prepare_result_window(QWidget* window, const QString& title, int width, int height);
+
+// Runs `act` when `button` is pressed, after disabling every button of `actions` (the window's
+// action buttons, `button` among them), so that the window acts once: a window-system double
+// click delivers both clicks before the window, deleted later, is gone.
+void on_press_once(QPushButton* button, const QList<QPushButton*>& actions,
+                   std::function<void()> act);
 
 // The window's column, holding the heading (15 px bold, centred, 15 px above and 3 px below).
 QVBoxLayout* add_column_with_heading(QWidget* window, const QString& heading);

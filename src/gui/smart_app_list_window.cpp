@@ -133,8 +133,9 @@ SmartAppListWindow::SmartAppListWindow(QWidget* main_window, const QList<ScanRes
         buttons->addWidget(b);
         buttons->addSpacing(8);
     }
-    connect(uninstall, &QPushButton::clicked, this, &SmartAppListWindow::uninstall_requested);
-    connect(autostart, &QPushButton::clicked, this, &SmartAppListWindow::autostart_block_requested);
+    const QList<QPushButton*> actions{uninstall, autostart};
+    on_press_once(uninstall, actions, [this] { emit uninstall_requested(); });
+    on_press_once(autostart, actions, [this] { emit autostart_block_requested(); });
     add_centred(column, button_box, 15, 15);
 }
 

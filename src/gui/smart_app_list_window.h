@@ -22,6 +22,7 @@ class SmartAppListWindow : public QWidget {
     QStringList ticked() const;
 
   signals:
+    // At most one of the two, once: the first press disables both buttons.
     void uninstall_requested();
     void autostart_block_requested();
 
