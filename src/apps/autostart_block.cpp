@@ -40,23 +40,37 @@ QString receiver_class(const QString& component) {
     return component.section(u'/', 1, 1);
 }
 
-// Disables the package's components and restricts it; whether any component counted as
-// disabled. Throws RunError when a run cannot be carried out.
-bool restrict_package(const bridge::Bridge& bridge, const QString& pkg,
-                      const QStringList& components, const LogSink& log) {
+// What the steps of one package came to.
+struct Restricted {
+    bool disabled_any = false;       // some component counted as disabled
+    std::optional<QString> failure;  // why the phone did not get the change
+};
+
+// Disables the package's components and restricts it. A run that cannot be carried out, or that
+// the bridge says reached no phone, ends the package's steps with its failure.
+Restricted restrict_package(const bridge::Bridge& bridge, const QString& pkg,
+                            const QStringList& components, const LogSink& log) {
     const bridge::Timeout limit = bridge.limits().batch_step;
-    bool disabled_any = false;
-    for (const QString& component : components) {
-        const bridge::RunResult r = bridge.disable_component(component, limit);
-        if (r.out.contains(DISABLED_WORD, Qt::CaseInsensitive) || r.exit_code == 0) {
-            log(RECEIVER_DISABLED + receiver_class(component));
-            disabled_any = true;
+    Restricted done;
+    try {
+        for (const QString& component : components) {
+            const bridge::RunResult r = bridge.disable_component(component, limit);
+            if (r.out.contains(DISABLED_WORD, Qt::CaseInsensitive) || r.exit_code == 0) {
+                log(RECEIVER_DISABLED + receiver_class(component));
+                done.disabled_any = true;
+            }
         }
+        // The phone prints nothing useful for either run, so only the bridge's own failure
+        // counts: unplugged during `pm disable-user`, the bridge exits 0 there without a word,
+        // and these runs are the first to say "error: no devices/emulators found".
+        for (const auto step : {&bridge::Bridge::deny_background, &bridge::Bridge::force_stop}) {
+            done.failure = bridge::bridge_own_error((bridge.*step)(pkg, limit));
+            if (done.failure) return done;
+        }
+    } catch (const bridge::RunError& e) {
+        done.failure = QString::fromUtf8(e.what());
     }
-    // Neither result is examined: the phone prints nothing useful for either.
-    bridge.deny_background(pkg, limit);
-    bridge.force_stop(pkg, limit);
-    return disabled_any;
+    return done;
 }
 
 }  // namespace
@@ -66,12 +80,10 @@ void run_autostart_block(const bridge::Bridge& bridge, const QStringList& packag
     const bridge::BootComponents components = query_components(bridge);
     for (const QString& pkg : packages) {
         log(DISABLING.arg(pkg));
-        bool disabled_any = false;
-        try {
-            disabled_any = restrict_package(bridge, pkg, components.value(pkg), log);
-        } catch (const bridge::RunError& e) {
+        const Restricted done = restrict_package(bridge, pkg, components.value(pkg), log);
+        if (done.failure) {
             // The phone was not changed as the closing line would say; nor is it remembered.
-            log(BLOCK_FAILED.arg(pkg, QString::fromUtf8(e.what())));
+            log(BLOCK_FAILED.arg(pkg, *done.failure));
             continue;
         }
         try {
@@ -79,7 +91,7 @@ void run_autostart_block(const bridge::Bridge& bridge, const QStringList& packag
         } catch (const std::exception& e) {
             log(SAVE_FAILED.arg(pkg, QString::fromUtf8(e.what())));
         }
-        log(disabled_any ? FULLY_BLOCKED + pkg : BACKGROUND_RESTRICTED.arg(pkg));
+        log(done.disabled_any ? FULLY_BLOCKED + pkg : BACKGROUND_RESTRICTED.arg(pkg));
     }
     log(DONE);
     log(STILL_OPENS);

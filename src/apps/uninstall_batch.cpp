@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "bridge/parsers.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -44,12 +46,18 @@ void run_uninstall_batch(const bridge::Bridge& bridge, const QStringList& packag
     }
     log(SUMMARY.arg(removed).arg(packages.size()));
 
-    // The phone refusing the setting still counts as done; only a run that cannot be carried out
-    // gets the note. Its output is not looked at.
+    // A phone that refuses the setting exits 255 with "Security exception: ..." on standard
+    // error; a phone gone away gives the bridge's own error. A bridge without the shell protocol
+    // always exits 0, and there the switch can only count as done.
+    bridge::RunResult switched;
     try {
-        bridge.disable_developer_options(bridge.limits().batch_step);
+        switched = bridge.disable_developer_options(bridge.limits().batch_step);
     } catch (const std::exception& e) {
         log(DEVELOPER_OPTIONS_NOTE + QString::fromUtf8(e.what()));
+        return;
+    }
+    if (switched.exit_code != 0) {
+        log(DEVELOPER_OPTIONS_NOTE + bridge::failure_reason(switched));
         return;
     }
     log(DEVELOPER_OPTIONS_OFF);

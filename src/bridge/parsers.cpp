@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QStringTokenizer>
 
+#include "platform/platform.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace bridge {
@@ -13,6 +15,22 @@ namespace {
 template <typename F>
 void for_each_trimmed_line(const QString& text, F&& take) {
     for (QStringView line : qTokenize(text, u'\n')) take(line.trimmed());
+}
+
+// A reason is one log line: a phone that answers with megabytes must not freeze the log. A Java
+// stack trace after "Security exception: ..." fits.
+constexpr qsizetype MAX_REASON_CHARS = 4000;
+const QString REASON_CUT = u"\u2026"_s;
+
+QString as_reason(QStringView said) {
+    if (said.size() > MAX_REASON_CHARS) return said.first(MAX_REASON_CHARS).toString() + REASON_CUT;
+    return said.toString();
+}
+
+// A run's error output as text; a raw run's bytes decoded leniently, since it is only read.
+QString error_text(const RunResult& result) {
+    if (result.raw_err.isEmpty()) return result.err;
+    return normalize_line_ends(platform::decode_default_code_page_leniently(result.raw_err));
 }
 
 // A query output of many thousand lines would otherwise rehash its set again and again.
@@ -54,11 +72,26 @@ QStringList parse_package_listing(const QString& out) {
 PackageListing read_package_listing(const RunResult& result) {
     PackageListing listing;
     listing.names = parse_package_listing(result.out);
-    if (result.exit_code != 0 && listing.names.isEmpty()) {
-        const QString said = result.err.trimmed();
-        listing.failure = said.isEmpty() ? u"exit code %1"_s.arg(result.exit_code) : said;
-    }
+    if (result.exit_code != 0 && listing.names.isEmpty()) listing.failure = failure_reason(result);
     return listing;
+}
+
+QString failure_reason(const RunResult& result) {
+    const QString said = error_text(result).trimmed();
+    if (said.isEmpty()) return u"exit code %1"_s.arg(result.exit_code);
+    return as_reason(said);
+}
+
+std::optional<QString> bridge_own_error(const RunResult& result) {
+    if (result.exit_code == 0) return std::nullopt;
+    if (!result.out.trimmed().isEmpty() || !result.raw_out.trimmed().isEmpty()) return std::nullopt;
+    // The bridge may first tell of its server starting: "* daemon not running; starting now ...".
+    static constexpr QLatin1StringView prefix = "error:"_L1;
+    std::optional<QString> found;
+    for_each_trimmed_line(error_text(result), [&](QStringView line) {
+        if (!found && line.startsWith(prefix)) found = as_reason(line);
+    });
+    return found;
 }
 
 void parse_overlay_query(const QString& out, QSet<QString>& into) {

@@ -36,9 +36,20 @@ struct PackageListing {
 };
 
 // A run that exits non-zero and prints no package line failed (two phones attached, a phone
-// unplugged mid-run): the reason is its error output, trimmed, or "exit code N" when that is
-// empty. A bridge without the shell protocol always exits 0; there an empty listing stays empty.
+// unplugged mid-run), for its failure_reason(). A bridge without the shell protocol always exits
+// 0; there an empty listing stays empty.
 PackageListing read_package_listing(const RunResult& result);
+
+// Why a run that exited non-zero failed: its error output, trimmed and cut after 4000 characters
+// (marked "…"), or "exit code N" when it printed none there. A raw run's error bytes are decoded
+// leniently: the reason is only shown.
+QString failure_reason(const RunResult& result);
+
+// The bridge's own error line of a run that never reached the phone (none attached, unplugged):
+// a non-zero exit, nothing on standard output, and a line of standard error that begins with the
+// bridge's lower-case "error:" (the phone's tools say "Error:" or "Security exception:"). That
+// line, trimmed and cut as a failure_reason(); nothing for any other run.
+std::optional<QString> bridge_own_error(const RunResult& result);
 
 // Line rules of the three smart-scan queries. Each adds to `into` as it goes, so a failure
 // part-way leaves what was found before it.

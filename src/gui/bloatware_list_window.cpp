@@ -42,17 +42,17 @@ BloatwareListWindow::BloatwareListWindow(QWidget* main_window, const QList<Bloat
 
     ResultList list(this, column, icons);
     for (const BloatwareEntry& entry : found)
-        m_boxes.append(list.add_row(entry.package, false, LABEL_PREFIX + entry.label,
-                                    RowLine::table_label, 3));
+        m_rows.append(list.add_row(entry.package, false, LABEL_PREFIX + entry.label,
+                                   RowLine::table_label, 3));
     list.finish();
 
     QPushButton* remove = make_button(this, u"btn_remove_bloatware"_s, REMOVE_TEXT,
                                       {.fill = u"#5a3a8a"_s, .hover = u"#432a6a"_s, .height = 45},
                                       theme_font(13, true));
-    connect(remove, &QPushButton::clicked, this, &BloatwareListWindow::uninstall_requested);
+    on_press_once(remove, {remove}, [this] { emit uninstall_requested(); });
     add_centred(column, remove, 15, 15);
 }
 
 QStringList BloatwareListWindow::ticked() const {
-    return ticked_of(m_boxes);
+    return ticked_of(m_rows);
 }

@@ -6,9 +6,8 @@
 #include <QWidget>
 
 #include "apps/bloatware.h"
+#include "gui/result_rows.h"
 #include "icons/icon_source.h"
-
-class QCheckBox;
 
 class BloatwareListWindow : public QWidget {
     Q_OBJECT
@@ -19,12 +18,13 @@ class BloatwareListWindow : public QWidget {
     BloatwareListWindow(QWidget* main_window, const QList<BloatwareEntry>& found,
                         const IconConfig& icons);
 
-    // The ticked package names, top to bottom.
+    // The ticked package names, top to bottom, each once.
     QStringList ticked() const;
 
   signals:
+    // Once: the first press disables the button.
     void uninstall_requested();
 
   private:
-    QList<QCheckBox*> m_boxes;
+    QList<RowBox> m_rows;
 };

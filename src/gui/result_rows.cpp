@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
@@ -86,6 +88,15 @@ void prepare_result_window(QWidget* window, const QString& title, int width, int
     window->setStyleSheet(ROWS_STYLE_SHEET);
 }
 
+void on_press_once(QPushButton* button, const QList<QPushButton*>& actions,
+                   std::function<void()> act) {
+    // A disabled button takes no further click, from the mouse or from click().
+    QObject::connect(button, &QPushButton::clicked, button, [actions, act = std::move(act)] {
+        for (QPushButton* b : actions) b->setEnabled(false);
+        act();
+    });
+}
+
 QVBoxLayout* add_column_with_heading(QWidget* window, const QString& heading) {
     QVBoxLayout* column = column_of(window);
     auto* label = new QLabel(heading, window);
@@ -127,8 +138,8 @@ void ResultList::finish() {
     m_rows->addStretch(1);
 }
 
-QCheckBox* ResultList::add_row(const QString& package, bool checked, const QString& line,
-                               RowLine kind, int pady) {
+RowBox ResultList::add_row(const QString& package, bool checked, const QString& line, RowLine kind,
+                           int pady) {
     // The row has no fill of its own, so its outer padding can be its inner margins, and the
     // check box and the line beneath it share the row's grid instead of a frame of their own:
     // two widgets fewer per row, which a window of thousands of rows notices.
@@ -145,7 +156,8 @@ QCheckBox* ResultList::add_row(const QString& package, bool checked, const QStri
     icon->setFixedSize(ICON_PX, ICON_PX);
     icon->setPixmap(m_placeholder);
 
-    auto* box = new CheckMarkBox(package, row);
+    // A button's text reads "&x" as the shortcut Alt+X; "&&" shows one "&".
+    auto* box = new CheckMarkBox(QString(package).replace(u'&', u"&&"_s), row);
     box->setFont(m_check_box_font);
     box->setChecked(checked);
     grid->addWidget(box, 0, 2, Qt::AlignLeft | Qt::AlignVCenter);
@@ -180,13 +192,16 @@ QCheckBox* ResultList::add_row(const QString& package, bool checked, const QStri
         },
         // Icons report nothing: a row whose fetch died keeps its placeholder.
         [](const QString&) {});
-    return box;
+    return {box, package};
 }
 
-QStringList ticked_of(const QList<QCheckBox*>& boxes) {
-    // Each box is named after its package.
+QStringList ticked_of(const QList<RowBox>& rows) {
     QStringList ticked;
-    for (const QCheckBox* box : boxes)
-        if (box->isChecked()) ticked.append(box->text());
+    QSet<QString> seen;
+    for (const RowBox& row : rows)
+        if (row.box->isChecked() && !seen.contains(row.package)) {
+            seen.insert(row.package);
+            ticked.append(row.package);
+        }
     return ticked;
 }

@@ -8,12 +8,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <semaphore>
 
 #include "icons/icon_source.h"
 
 class QLabel;
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
@@ -32,11 +34,24 @@ class CheckMarkBox : public QCheckBox {
 // style sheet of the result windows' rows.
 void prepare_result_window(QWidget* window, const QString& title, int width, int height);
 
+// Runs `act` when `button` is pressed, after disabling every button of `actions` (the window's
+// action buttons, `button` among them), so that the window acts once: a window-system double
+// click delivers both clicks before the window, deleted later, is gone.
+void on_press_once(QPushButton* button, const QList<QPushButton*>& actions,
+                   std::function<void()> act);
+
 // The window's column, holding the heading (15 px bold, centred, 15 px above and 3 px below).
 QVBoxLayout* add_column_with_heading(QWidget* window, const QString& heading);
 
 // How a row's line beneath its check box looks.
 enum class RowLine { high_reasons, other_reasons, table_label };
+
+// A row's check box and the package it stands for. The box's text cannot give the package back:
+// it is escaped so that an "&" in a name shows as itself rather than as a shortcut.
+struct RowBox {
+    QCheckBox* box = nullptr;
+    QString package;
+};
 
 // The scrolling list of a result window while the window is built: the area, 10 px in from the
 // window's sides and taking the height the column leaves over, and what every row shares (one
@@ -51,10 +66,10 @@ class ResultList {
     QVBoxLayout* rows() const { return m_rows; }
 
     // Adds the row of `package`, with `pady` above and below: icon label with the placeholder and
-    // its icon thread started, a check box named after the package and ticked as `checked`, and
-    // `line` beneath it unless empty. Gives the box.
-    QCheckBox* add_row(const QString& package, bool checked, const QString& line, RowLine kind,
-                       int pady);
+    // its icon thread started, a check box showing the package as it is and ticked as `checked`,
+    // and `line` beneath it unless empty. Gives the box with its package.
+    RowBox add_row(const QString& package, bool checked, const QString& line, RowLine kind,
+                   int pady);
 
     // Ends the list: its rows keep to the top of the area.
     void finish();
@@ -70,5 +85,6 @@ class ResultList {
     QFont m_line_font;
 };
 
-// The package names of the ticked `boxes` (as made by ResultList::add_row), in their order.
-QStringList ticked_of(const QList<QCheckBox*>& boxes);
+// The packages of the ticked `rows`, in their order, each once: a phone may list a name twice,
+// and a batch must not act on it twice.
+QStringList ticked_of(const QList<RowBox>& rows);

@@ -112,8 +112,8 @@ SmartAppListWindow::SmartAppListWindow(QWidget* main_window, const QList<ScanRes
         add_section_band(list.content(), list.rows(), section);
         const bool high = section.risk == RiskLevel::HIGH;
         for (const ScanResult* r : members)
-            m_boxes.append(list.add_row(r->package, high, reason_line(r->reasons),
-                                        high ? RowLine::high_reasons : RowLine::other_reasons, 2));
+            m_rows.append(list.add_row(r->package, high, reason_line(r->reasons),
+                                       high ? RowLine::high_reasons : RowLine::other_reasons, 2));
     }
     list.finish();
 
@@ -133,11 +133,12 @@ SmartAppListWindow::SmartAppListWindow(QWidget* main_window, const QList<ScanRes
         buttons->addWidget(b);
         buttons->addSpacing(8);
     }
-    connect(uninstall, &QPushButton::clicked, this, &SmartAppListWindow::uninstall_requested);
-    connect(autostart, &QPushButton::clicked, this, &SmartAppListWindow::autostart_block_requested);
+    const QList<QPushButton*> actions{uninstall, autostart};
+    on_press_once(uninstall, actions, [this] { emit uninstall_requested(); });
+    on_press_once(autostart, actions, [this] { emit autostart_block_requested(); });
     add_centred(column, button_box, 15, 15);
 }
 
 QStringList SmartAppListWindow::ticked() const {
-    return ticked_of(m_boxes);
+    return ticked_of(m_rows);
 }

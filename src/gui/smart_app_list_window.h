@@ -6,9 +6,8 @@
 #include <QWidget>
 
 #include "apps/smart_scan.h"
+#include "gui/result_rows.h"
 #include "icons/icon_source.h"
-
-class QCheckBox;
 
 class SmartAppListWindow : public QWidget {
     Q_OBJECT
@@ -19,13 +18,14 @@ class SmartAppListWindow : public QWidget {
     SmartAppListWindow(QWidget* main_window, const QList<ScanResult>& results,
                        const IconConfig& icons);
 
-    // The ticked package names, top to bottom.
+    // The ticked package names, top to bottom, each once.
     QStringList ticked() const;
 
   signals:
+    // At most one of the two, once: the first press disables both buttons.
     void uninstall_requested();
     void autostart_block_requested();
 
   private:
-    QList<QCheckBox*> m_boxes;
+    QList<RowBox> m_rows;
 };

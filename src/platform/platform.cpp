@@ -53,6 +53,10 @@ std::optional<QString> decode_default_code_page(const QByteArray& bytes) {
     return text;
 }
 
+QString decode_default_code_page_leniently(const QByteArray& bytes) {
+    return QStringDecoder(QStringDecoder::System).decode(bytes);
+}
+
 std::optional<QString> user_data_dir() {
 #ifdef Q_OS_WIN
     if (!qEnvironmentVariableIsSet("APPDATA")) return std::nullopt;

@@ -22,6 +22,8 @@ void kill_process(qint64 pid);
 
 // Decodes `bytes` in the system's default code page; nothing when the input is not valid in it.
 std::optional<QString> decode_default_code_page(const QByteArray& bytes);
+// The same for text that is only shown: whatever is not valid in it becomes U+FFFD.
+QString decode_default_code_page_leniently(const QByteArray& bytes);
 
 // The per-user data folder (quorvel_fonwick under APPDATA on Windows, under XDG_CONFIG_HOME or
 // ~/.config elsewhere), formed anew on each call. Nothing when the variable it rests on is unset.

@@ -72,6 +72,17 @@ TEST_F(BloatwareWindow, RowsFollowTheOrderFoundAllUnticked) {
     EXPECT_EQ(w->ticked(), (QStringList{"com.z.last", "com.m.mid"}));
 }
 
+TEST_F(BloatwareWindow, ANameListedTwiceKeepsBothRowsAndIsHandedOverOnce) {
+    BloatwareListWindow* w = open({{"com.dup", "Dup"}, {"com.x", "Ex"}, {"com.dup", "Dup"}});
+    const QList<QCheckBox*> boxes = on_screen_order<QCheckBox>(*w, {});
+    EXPECT_EQ(texts_of(boxes), (QStringList{"com.dup", "com.x", "com.dup"}));
+    for (QCheckBox* box : boxes) box->click();
+    EXPECT_EQ(w->ticked(), (QStringList{"com.dup", "com.x"}));
+    // With the first row unticked, the name comes where its other row stands.
+    boxes[0]->click();
+    EXPECT_EQ(w->ticked(), (QStringList{"com.x", "com.dup"}));
+}
+
 TEST_F(BloatwareWindow, Screenshot) {
     const QList<BloatwareEntry> found = {
         {"com.samsung.android.bixby.agent", "Samsung Bixby (voice assistant)"},

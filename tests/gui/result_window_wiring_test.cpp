@@ -1,6 +1,8 @@
 // The main window opens the result windows and acts on each window's own ticks.
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include "gui/result_window_support.h"
 #include "gui/scan_job_support.h"
 #include "gui/smart_app_list_window.h"
+#include "support/case_names.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -103,5 +106,96 @@ TEST_F(ResultWindowBatches, UninstallAndBlockingSendTheirOwnWindowsNames) {
                   bridge::cmd::force_stop(u"com.new.high"_s),
               }));
 }
+
+struct PressCase {
+    const char* name;
+    bool bloatware;      // the bloatware window with its one row ticked, else the smart scan's
+    const char* first;   // the button pressed first
+    const char* second;  // the button pressed next; nullptr: `first`, by a double click
+    QString last_line;   // the batch's last line
+    QList<QStringList> commands;
+};
+
+void PrintTo(const PressCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ResultWindowPresses : public ScanJob, public ::testing::WithParamInterface<PressCase> {};
+
+// Both presses arrive before the window, deleted later, is gone; only the first one acts.
+TEST_P(ResultWindowPresses, ActOnceForTwoPressesBeforeTheWindowIsGone) {
+    const PressCase& c = GetParam();
+    fake().answer(bridge::cmd::uninstall(u"com.h"_s), FakeAnswer{.out = "Success\n", .err = {}});
+    fake().fallback(FakeAnswer{});
+    FonwickToolApp* app = make_app(offline_settings());
+    QWidget* w = nullptr;
+    QList<bool> enabled_when_handed_on;
+    const auto record = [&] {
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            enabled_when_handed_on << b->isEnabled();
+    };
+    if (c.bloatware) {
+        BloatwareListWindow* bloat = app->show_bloatware_list({{"com.h", "H"}});
+        QObject::connect(bloat, &BloatwareListWindow::uninstall_requested, record);
+        on_screen_order<QCheckBox>(*bloat, {})[0]->click();
+        w = bloat;
+    } else {
+        SmartAppListWindow* smart = app->show_smart_app_list({rated("com.h", RiskLevel::HIGH)});
+        QObject::connect(smart, &SmartAppListWindow::uninstall_requested, record);
+        QObject::connect(smart, &SmartAppListWindow::autostart_block_requested, record);
+        w = smart;
+    }
+    QPointer<QWidget> watched(w);
+    auto* first = find_widget<QPushButton>(*w, QString::fromLatin1(c.first));
+    if (c.second) {
+        QTest::mouseClick(first, Qt::LeftButton);
+        QTest::mouseClick(find_widget<QPushButton>(*w, QString::fromLatin1(c.second)),
+                          Qt::LeftButton);
+    } else {
+        // As the window system delivers a double click; QTest's own sends the third event only.
+        QTest::mousePress(first, Qt::LeftButton);
+        QTest::mouseRelease(first, Qt::LeftButton);
+        QTest::mouseDClick(first, Qt::LeftButton);
+        QTest::mouseRelease(first, Qt::LeftButton);
+    }
+    ASSERT_FALSE(watched.isNull());
+
+    ASSERT_TRUE(wait_until([&] { return log_lines(*app).contains(c.last_line); }));
+    drain_events();
+    EXPECT_TRUE(watched.isNull());
+    // The buttons were off before the press was handed on.
+    EXPECT_FALSE(enabled_when_handed_on.isEmpty());
+    EXPECT_FALSE(enabled_when_handed_on.contains(true));
+    EXPECT_EQ(log_lines(*app)
+                  .filter(QRegularExpression(u"^(Removing|Disabling auto-start for) "
+                                             u"\\d+ app\\(s\\)\\.\\.\\.$"_s))
+                  .size(),
+              1)
+        << log_lines(*app).join(u'|').toStdString();
+    EXPECT_EQ(log_lines(*app).count(c.last_line), 1);
+    EXPECT_EQ(job_commands(fake()), c.commands);
+}
+
+const QString CLEAN = u"Phone is clean! Client is good to go."_s;
+const QString RESTART = u"Restart the phone to confirm auto-start is gone."_s;
+const QList<QStringList> UNINSTALLED = {bridge::cmd::uninstall(u"com.h"_s),
+                                        bridge::cmd::DISABLE_DEVELOPER_OPTIONS};
+const QList<QStringList> BLOCKED = {bridge::cmd::QUERY_BOOT_RECEIVERS,
+                                    bridge::cmd::deny_background(u"com.h"_s),
+                                    bridge::cmd::force_stop(u"com.h"_s)};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResultWindowPresses,
+    ::testing::Values(PressCase{"UninstallDoubleClicked", false, "btn_uninstall", nullptr, CLEAN,
+                                UNINSTALLED},
+                      PressCase{"AutostartDoubleClicked", false, "btn_disable_autostart", nullptr,
+                                RESTART, BLOCKED},
+                      PressCase{"UninstallThenAutostart", false, "btn_uninstall",
+                                "btn_disable_autostart", CLEAN, UNINSTALLED},
+                      PressCase{"AutostartThenUninstall", false, "btn_disable_autostart",
+                                "btn_uninstall", RESTART, BLOCKED},
+                      PressCase{"RemoveBloatwareDoubleClicked", true, "btn_remove_bloatware",
+                                nullptr, CLEAN, UNINSTALLED}),
+    ByCaseName());
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <numbers>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -160,6 +162,76 @@ INSTANTIATE_TEST_SUITE_P(
                     .chips = {"  0 HIGH RISK  ", "  0 SUSPICIOUS  ", "  0 SAFE  "}}),
     ByCaseName());
 
+struct BandCase {
+    const char* name;
+    const char* band;
+    const char* title;
+    const char* fill;
+    const char* title_color;
+};
+
+void PrintTo(const BandCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// How much of the top-left corner of `band`, as drawn on its parent, shows the parent rather than
+// the band's fill, in pixels: each pixel counts by how far its colour lies from the fill towards
+// the parent's colour, so the antialiased edge counts by its share.
+double uncovered_corner_area(QWidget* band, const QColor& fill) {
+    QWidget* parent = band->parentWidget();
+    const QPoint at = band->geometry().topLeft();
+    const QImage behind =
+        parent->grab(QRect(at.x() - 3, at.y() + band->height() / 2, 1, 1)).toImage();
+    const QColor bg = behind.pixelColor(0, 0);
+    const QImage corner = parent->grab(QRect(at, QSize(12, 12))).toImage();
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue());
+    };
+    const double full = distance(bg, fill);
+    double area = 0;
+    for (int y = 0; y < corner.height(); ++y)
+        for (int x = 0; x < corner.width(); ++x)
+            area += distance(corner.pixelColor(x, y), fill) / full;
+    return area;
+}
+
+class SmartWindowBands : public SmartWindow, public ::testing::WithParamInterface<BandCase> {};
+
+TEST_P(SmartWindowBands, FillCornersAndTitleAsDrawn) {
+    const BandCase& c = GetParam();
+    SmartAppListWindow* w = open(MIXED);
+    auto* band = find_widget<QFrame>(*w, QString::fromLatin1(c.band));
+    ASSERT_NE(band, nullptr);
+    // Left of the title, mid-height: clear of the rounded corners and of the text.
+    const QImage inside =
+        band->parentWidget()
+            ->grab(QRect(band->geometry().topLeft() + QPoint(4, band->height() / 2), QSize(1, 1)))
+            .toImage();
+    EXPECT_EQ(inside.pixelColor(0, 0).name().toUpper(), QString::fromLatin1(c.fill));
+    // A corner of radius r leaves r² (1 - π/4) uncovered: 7.7 pixels at 6, 5.4 at 5, 10.5 at 7.
+    EXPECT_NEAR(uncovered_corner_area(band, QColor(QString::fromLatin1(c.fill))),
+                36 * (1 - std::numbers::pi / 4), 1.1);
+
+    auto* title = find_widget<QLabel>(*band, "section_title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QString::fromUtf8(c.title));
+    EXPECT_EQ(title->textFormat(), Qt::PlainText);
+    EXPECT_EQ(title->font().pixelSize(), 11);
+    EXPECT_TRUE(title->font().bold());
+    EXPECT_EQ(text_color_of(title), QString::fromLatin1(c.title_color));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SmartWindowBands,
+    ::testing::Values(
+        BandCase{"High", "section_high", "  HIGH RISK \u2014 Likely causing ads/popups", "#3A1010",
+                 "#FF6666"},
+        BandCase{"Suspicious", "section_suspicious", "  SUSPICIOUS \u2014 Review recommended",
+                 "#2A1E08", "#FFA500"},
+        BandCase{"Safe", "section_safe", "  Other 3rd-party Apps", "#1A1A1A", "#888888"}),
+    ByCaseName());
+
 struct ReasonCase {
     const char* name;
     RiskLevel risk;
@@ -222,6 +294,26 @@ TEST_F(SmartWindow, TickedFollowsTheBoxesInRowOrder) {
     boxes[0]->click();
     EXPECT_EQ(w->ticked(), (QStringList{"com.ads.second", "com.plain"}));
 }
+
+class SmartWindowNames : public SmartWindow, public ::testing::WithParamInterface<const char*> {};
+
+// A name is drawn as it is, makes no Alt shortcut, and reaches the batch unchanged.
+TEST_P(SmartWindowNames, ShowAnAmpersandAsItself) {
+    const QString name = QString::fromLatin1(GetParam());
+    SmartAppListWindow* w = open({rated(GetParam(), RiskLevel::HIGH)});
+    auto* box = find_widget<QCheckBox>(*w, {});
+    ASSERT_NE(box, nullptr);
+    const QFontMetrics metrics(box->font());
+    // The style draws the text with mnemonics shown: as wide as the name taken literally.
+    EXPECT_EQ(metrics.size(Qt::TextShowMnemonic, box->text()), metrics.size(0, name));
+    EXPECT_TRUE(QKeySequence::mnemonic(box->text()).isEmpty()) << box->text();
+    EXPECT_EQ(w->ticked(), QStringList{name});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SmartWindowNames,
+                         ::testing::Values("com.m.amp&x", "com.a&&b", "com.end&", "&com.lead",
+                                           "com.plain"),
+                         [](const auto& info) { return case_name(info.param); });
 
 TEST_F(SmartWindow, TickedBoxShowsItsCheckMark) {
     SmartAppListWindow* w = open(MIXED);

@@ -152,6 +152,73 @@ TEST_F(AutostartBlock, RunThatCannotBeCarriedOutSkipsTheRestOfItsAppOnly) {
     EXPECT_EQ(blocked(), QSet<QString>{"com.good"});
 }
 
+struct UnreachedCase {
+    const char* name;
+    FakeAnswer background, stop;
+    bool reached;  // the phone got the change: closing line and save
+    bool stop_sent;
+};
+
+void PrintTo(const UnreachedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BridgeOwnError : public AutostartBlock,
+                       public ::testing::WithParamInterface<UnreachedCase> {};
+
+// Unplugged during `pm disable-user`, the bridge exits 0 without a word there, so the receiver
+// counts; only the background and stop runs tell that no phone got the change.
+TEST_P(BridgeOwnError, FailsTheAppWithoutSavingOnlyWhenThePhoneWasNotReached) {
+    const UnreachedCase& c = GetParam();
+    fake->answer(QUERY, out("com.gone/.Boot\n"));
+    fake->answer(disable_user("com.gone/.Boot"), out(""));
+    fake->answer(deny_background("com.gone"), c.background);
+    fake->answer(force_stop("com.gone"), c.stop);
+    fake->fallback(out(""));
+    run({"com.gone", "com.next"});
+    const QStringList gone = c.reached ? QStringList{"  [OK] Auto-start fully blocked: com.gone"}
+                                       : QStringList{
+                                             "  [ERROR] Could not block auto-start for com.gone: "
+                                             "error: no devices/emulators found"};
+    EXPECT_EQ(
+        lines(),
+        QStringList({"Disabling auto-start: com.gone...", "  [OK] Boot receiver disabled: .Boot"}) +
+            gone + QStringList({"Disabling auto-start: com.next...", restricted("com.next")}) +
+            CLOSING);
+    const QSet<QString> saved =
+        c.reached ? QSet<QString>{"com.gone", "com.next"} : QSet<QString>{"com.next"};
+    EXPECT_EQ(blocked(), saved);
+    EXPECT_EQ(fake->count(force_stop("com.gone")), c.stop_sent ? 1 : 0);
+}
+
+const QByteArray NO_DEVICES = "error: no devices/emulators found\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BridgeOwnError,
+    ::testing::Values(
+        UnreachedCase{"BackgroundRunNoDevices", {"", NO_DEVICES, 1, 0}, {}, false, false},
+        UnreachedCase{"StopRunNoDevices", {}, {"", NO_DEVICES, 1, 0}, false, true},
+        // A bridge whose server was not running says so first.
+        UnreachedCase{"AfterTheServerStarted",
+                      {"",
+                       "* daemon not running; starting now at tcp:5037\r\n"
+                       "* daemon started successfully\r\n  " +
+                           NO_DEVICES,
+                       1, 0},
+                      {},
+                      false,
+                      false},
+        // Output from the phone: it was reached, and the result stays unexamined.
+        UnreachedCase{"PhoneAnsweredToo", {"Unknown package\n", NO_DEVICES, 1, 0}, {}, true, true},
+        UnreachedCase{"ExitZero", {"", NO_DEVICES, 0, 0}, {}, true, true},
+        UnreachedCase{"PhoneToolsOwnError",
+                      {"", "Error: Unknown operation string: RUN_IN_BACKGROUND\n", 255, 0},
+                      {"", "Security exception: Permission Denial\n", 255, 0},
+                      true,
+                      true},
+        UnreachedCase{"NonZeroExitAlone", {"", "", 1, 0}, {"", "", 1, 0}, true, true}),
+    ByCaseName());
+
 TEST_F(AutostartBlock, SaveThatFailsIsLoggedAndTheAppStillGetsItsClosingLine) {
     fake->fallback(out(""));
     // A file where the per-user folder should be: the folder cannot be made.

@@ -51,6 +51,7 @@ class UninstallSuccessRule : public UninstallBatch,
 // Only "Success" in standard output, case-sensitive, counts; the exit code is not looked at.
 TEST_P(UninstallSuccessRule, DecidesTheResultLine) {
     fake->answer(UNINSTALL_A, GetParam().answer);
+    fake->answer(DEVELOPER_OFF, out(""));
     run_uninstall_batch(adb(), {"com.a"}, sink());
     EXPECT_EQ(lines(), (QStringList{"Removing com.a...",
                                     GetParam().removed ? "  [OK] com.a" : "  [FAIL] com.a",
@@ -71,14 +72,65 @@ INSTANTIATE_TEST_SUITE_P(
     ByCaseName());
 
 TEST_F(UninstallBatch, EveryUninstallFailingStillSwitchesDeveloperOptionsOff) {
-    // The phone refuses everything, the setting included: that run still counts as done.
     fake->fallback(out("Failure [DELETE_FAILED_USER_RESTRICTED]\n", 1));
+    fake->answer(DEVELOPER_OFF, out(""));
     run_uninstall_batch(adb(), {"com.a", "com.b"}, sink());
     EXPECT_EQ(lines(),
               (QStringList{"Removing com.a...", "  [FAIL] com.a", "Removing com.b...",
                            "  [FAIL] com.b", "\nDone! Removed 0/2 app(s).", OFF_LINE, CLEAN_LINE}));
     EXPECT_EQ(fake->journal().last(), DEVELOPER_OFF);
 }
+
+struct SwitchCase {
+    const char* name;
+    FakeAnswer answer;
+    QStringList closing;  // the lines after the summary
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DeveloperOptionsSwitch : public UninstallBatch,
+                               public ::testing::WithParamInterface<SwitchCase> {};
+
+// A non-zero exit of the switch is a failure, told by its error output; exit 0 counts as done.
+TEST_P(DeveloperOptionsSwitch, ClosesTheBatchWithWhatThePhoneDid) {
+    fake->answer(UNINSTALL_A, out("Success\n"));
+    fake->answer(DEVELOPER_OFF, GetParam().answer);
+    run_uninstall_batch(adb(), {"com.a"}, sink());
+    EXPECT_EQ(lines(),
+              QStringList({"Removing com.a...", "  [OK] com.a", "\nDone! Removed 1/1 app(s)."}) +
+                  GetParam().closing);
+}
+
+const QByteArray REFUSAL =
+    "Security exception: Permission denial: writing to settings requires:"
+    "android.permission.WRITE_SECURE_SETTINGS\r\n\r\n"
+    "java.lang.SecurityException: Permission denial\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DeveloperOptionsSwitch,
+    ::testing::Values(
+        SwitchCase{"Done", {"", {}, 0, 0}, {OFF_LINE, CLEAN_LINE}},
+        // A bridge without the shell protocol reports exit 0 whatever the phone said.
+        SwitchCase{"ExitZeroDespiteErrorText", {"", REFUSAL, 0, 0}, {OFF_LINE, CLEAN_LINE}},
+        SwitchCase{"PhoneRefuses",
+                   {"", REFUSAL, 255, 0},
+                   {NOTE + "Security exception: Permission denial: writing to settings requires:"
+                           "android.permission.WRITE_SECURE_SETTINGS\n\n"
+                           "java.lang.SecurityException: Permission denial"}},
+        SwitchCase{"PhoneGone",
+                   {"", "error: no devices/emulators found\n", 1, 0},
+                   {NOTE + "error: no devices/emulators found"}},
+        SwitchCase{"NoErrorOutput", {"Fine\n", " \n", 7, 0}, {NOTE + "exit code 7"}},
+        SwitchCase{"UndecodableErrorOutput",
+                   {"", "Fehler \xff\xfe!\n", 255, 0},
+                   {NOTE + QString::fromUtf8("Fehler \uFFFD\uFFFD!")}},
+        SwitchCase{"HugeErrorOutputCut",
+                   {"", QByteArray(100000, 'x'), 255, 0},
+                   {NOTE + QString(4000, u'x') + QString::fromUtf8("\u2026")}}),
+    ByCaseName());
 
 TEST_F(UninstallBatch, BridgeThatCannotStartFailsEachAppWithItsReasonAndGivesTheNote) {
     ASSERT_TRUE(QFile::remove(fake->program()));
