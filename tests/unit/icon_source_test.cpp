@@ -48,6 +48,11 @@ QByteArray meta_page(const QString& address) {
         .toUtf8();
 }
 
+// A PNG of a few kilobytes whose picture is wider than any that is decoded.
+QByteArray too_wide_png() {
+    return encoded(split(5000, 10, qRgba(255, 0, 0, 255), qRgba(0, 0, 255, 255)), "PNG");
+}
+
 // The picture an icon address of the store serves, and the icon it becomes.
 const QImage APP_PICTURE = split(100, 60, qRgba(255, 0, 0, 255), qRgba(0, 0, 255, 255));
 
@@ -120,7 +125,8 @@ TEST_F(IconSource, ACacheFileThatDoesNotDecodeIsFetchedAgainAndReplaced) {
     const struct {
         const char* package;
         QByteArray content;
-    } cases[] = {{"com.empty", ""}, {"com.text", "not a picture"}};
+    } cases[] = {
+        {"com.empty", ""}, {"com.text", "not a picture"}, {"com.too.wide", too_wide_png()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.package);
         store_knows(c.package);
@@ -162,6 +168,10 @@ TEST_F(IconSource, OutcomeOfEachWayAFetchEnds) {
         {.package = "image.broken",
          .page = meta_page(server.url("/img/x")),
          .image = "<html>gone</html>",
+         .kind = IconLookup::Kind::new_placeholder},
+        {.package = "image.too.wide",
+         .page = meta_page(server.url("/img/x")),
+         .image = too_wide_png(),
          .kind = IconLookup::Kind::new_placeholder},
         {.package = "page.too.long",
          .page = meta_page(server.url("/img/x")) + QByteArray(4096, ' '),
@@ -426,6 +436,7 @@ TEST_F(IconPlaceholder, FailedDownloadGivesTheFlatSquareWritesNothingAndIsTriedA
         {.name = "past the bound",
          .route = HttpRoute::ok(encoded(APP_PICTURE, "PNG")),
          .max_body = 64},
+        {.name = "too wide a picture", .route = HttpRoute::ok(too_wide_png())},
         {.name = "unreachable", .route = {}, .url = "https://127.0.0.1:9/default.png"},
     };
     for (const auto& c : cases) {
@@ -445,10 +456,12 @@ TEST_F(IconPlaceholder, FailedDownloadGivesTheFlatSquareWritesNothingAndIsTriedA
 }
 
 TEST_F(IconPlaceholder, DefaultPngThatDoesNotDecodeGivesTheFlatSquareAndStays) {
-    write_file(default_file(), "half a picture");
     server.route(DEFAULT_PATH, HttpRoute::ok(encoded(APP_PICTURE, "PNG")));
-    EXPECT_EQ(make_placeholder(config), flat_placeholder());
-    EXPECT_EQ(read_file(default_file()), "half a picture");
+    for (const QByteArray& content : {QByteArray("half a picture"), too_wide_png()}) {
+        write_file(default_file(), content);
+        EXPECT_EQ(make_placeholder(config), flat_placeholder());
+        EXPECT_EQ(read_file(default_file()), content);
+    }
     EXPECT_TRUE(requested().isEmpty());
 }
 
