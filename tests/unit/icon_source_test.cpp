@@ -338,8 +338,8 @@ TEST(IconAddress, AgreesWithTheBacktrackingEngineOnRandomPages) {
     for (const int count : outcomes) EXPECT_GT(count, 200);
 }
 
-// Pages as long as a page may be, made of tags that open and never match; a backtracking
-// engine needs about an hour for the first.
+// Pages as long as a page may be, made of tags that open and never match. A backtracking engine
+// needs about an hour for the last; on the first it gives up part-way and finds nothing.
 TEST(IconAddress, SearchesACraftedPageOfTheLongestLengthToItsEnd) {
     const struct {
         const char* name;

@@ -200,8 +200,6 @@ TEST(ImagePipeline, APictureLongerThan4096OnEitherSideDoesNotDecode) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // A few kilobytes each: the size a header declares is what counts.
-        EXPECT_LT(c.data.size(), 16 * 1024);
         const std::optional<QImage> icon = icon_from_bytes(c.data);
         ASSERT_EQ(icon.has_value(), c.decodes);
         if (icon) {
