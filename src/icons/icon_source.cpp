@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -71,6 +70,61 @@ int utf8_sequence_length(const unsigned char* p, qsizetype left) {
     return length;
 }
 
+// The two patterns of a store page, <meta[^>]+property="og:image"[^>]+content="([^"]+)" and
+// "og:image","([^"]+)", matched as a backtracking engine would (leftmost match, greedy `+`) but
+// in time linear in the page: such an engine is quadratic on a page of many open meta tags.
+constexpr QStringView META_START = u"<meta";
+constexpr QStringView PROPERTY = u"property=\"og:image\"";
+constexpr QStringView CONTENT = u"content=\"";
+constexpr QStringView DATA_KEY = u"\"og:image\",\"";
+
+// Whether ([^"]+)" matches at `start`: a first character that is no quote, and a quote after
+// it. `last_quote` is the page's last quote, so a failed try scans nothing.
+bool value_starts_at(QStringView html, qsizetype start, qsizetype last_quote) {
+    return start < last_quote && html[start] != u'"';
+}
+
+// Where group 1 of the meta pattern starts, or -1. For a `<meta`, both [^>]+ stay before the
+// first `>` after it, and the engine picks the last content value of that stretch that follows
+// a property attribute (the earliest property leaves most room). A later `<meta` of the same
+// stretch finds its property no earlier, so it fails where the first did: each stretch is
+// looked at once.
+qsizetype meta_content(QStringView html, qsizetype last_quote) {
+    for (qsizetype from = 0; from < html.size();) {
+        const qsizetype tag = html.indexOf(META_START, from);
+        if (tag < 0) return -1;
+        qsizetype end = html.indexOf(u'>', tag + META_START.size());
+        if (end < 0) end = html.size();
+        from = end + 1;
+        // Each [^>]+ takes at least one character before the literal that follows it.
+        const qsizetype after_tag = tag + META_START.size() + 1;
+        if (after_tag > end) continue;
+        const qsizetype property = html.sliced(after_tag, end - after_tag).indexOf(PROPERTY);
+        if (property < 0) continue;
+        const qsizetype after_property = after_tag + property + PROPERTY.size() + 1;
+        if (after_property > end) continue;
+        const QStringView stretch = html.sliced(after_property, end - after_property);
+        qsizetype last = -1;
+        for (qsizetype at = stretch.indexOf(CONTENT); at >= 0;
+             at = stretch.indexOf(CONTENT, at + 1)) {
+            const qsizetype value = after_property + at + CONTENT.size();
+            if (value_starts_at(html, value, last_quote)) last = value;
+        }
+        if (last >= 0) return last;
+    }
+    return -1;
+}
+
+// Where group 1 of the page-data pattern starts, or -1: after the first "og:image"," that is
+// followed by a quoted value.
+qsizetype data_value(QStringView html, qsizetype last_quote) {
+    for (qsizetype at = html.indexOf(DATA_KEY); at >= 0; at = html.indexOf(DATA_KEY, at + 1)) {
+        const qsizetype value = at + DATA_KEY.size();
+        if (value_starts_at(html, value, last_quote)) return value;
+    }
+    return -1;
+}
+
 }  // namespace
 
 QImage make_placeholder(const IconConfig& config) {
@@ -90,15 +144,13 @@ QImage make_placeholder(const IconConfig& config) {
 }
 
 std::optional<QString> find_icon_address(const QString& html) {
-    static const QRegularExpression META(
-        uR"re(<meta[^>]+property="og:image"[^>]+content="([^"]+)")re"_s);
-    static const QRegularExpression DATA(uR"re("og:image","([^"]+)")re"_s);
-    QRegularExpressionMatch match = META.match(html);
-    if (!match.hasMatch()) match = DATA.match(html);
-    if (!match.hasMatch()) return std::nullopt;
-    const QString address = match.captured(1);
+    const qsizetype last_quote = html.lastIndexOf(u'"');
+    qsizetype start = meta_content(html, last_quote);
+    if (start < 0) start = data_value(html, last_quote);
+    if (start < 0) return std::nullopt;
+    const QStringView address = QStringView(html).sliced(start, html.indexOf(u'"', start) - start);
     const qsizetype equals = address.indexOf(u'=');
-    return (equals < 0 ? address : address.left(equals)) + SIZE_SUFFIX;
+    return (equals < 0 ? address : address.left(equals)).toString() + SIZE_SUFFIX;
 }
 
 QString decode_page(const QByteArray& body) {

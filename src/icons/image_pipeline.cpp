@@ -1,6 +1,8 @@
 #include "icons/image_pipeline.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 
 #include <algorithm>
 #include <cmath>
@@ -177,8 +179,19 @@ QImage flat_placeholder() {
 }
 
 std::optional<QImage> icon_from_bytes(const QByteArray& data) {
-    const QImage image = QImage::fromData(data);
-    if (image.isNull()) return std::nullopt;
+    const auto fits = [](QSize size) {
+        return size.width() <= MAX_PICTURE_SIDE && size.height() <= MAX_PICTURE_SIDE;
+    };
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize declared = reader.size();
+    if (declared.isValid() && !fits(declared)) return std::nullopt;
+    // A format that tells no size before decoding (icns, mng) is decoded under Qt's allocation
+    // limit and measured after.
+    const QImage image = reader.read();
+    if (image.isNull() || !fits(image.size())) return std::nullopt;
     return to_icon(image);
 }
 

@@ -9,6 +9,10 @@
 
 inline constexpr int ICON_SIZE = 48;
 
+// Longest side of a picture that is decoded: 4096×4096 RGBA is 64 MiB, while a 144 KB PNG of
+// 5792×5792 would cost 440 MB to decode and shrink.
+inline constexpr int MAX_PICTURE_SIDE = 4096;
+
 // Resamples `image` to `width`×`height` with a separable Lanczos filter (a = 3, widened by the
 // scale factor when shrinking) on premultiplied alpha, horizontal pass first, each pass rounded
 // to 8 bits. The numbers follow the common Python imaging library's LANCZOS resize to within
@@ -22,7 +26,8 @@ QImage to_icon(const QImage& image);
 QImage flat_placeholder();
 
 // The icon of encoded picture data (PNG, JPEG, GIF, WebP, …; the first frame of an animation);
-// nothing when the data does not decode.
+// nothing when the data does not decode or the picture is longer than MAX_PICTURE_SIDE on either
+// side. Where the format tells the size, it is read before any pixel is decoded.
 std::optional<QImage> icon_from_bytes(const QByteArray& data);
 
 // As icon_from_bytes for the content of the file at `path`, whatever its name ends in; nothing

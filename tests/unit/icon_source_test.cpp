@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -44,6 +46,11 @@ QByteArray meta_page(const QString& address) {
     return ("<html><head>\n<meta property=\"og:image\" content=\"" + address +
             "\">\n</head><body>app</body></html>")
         .toUtf8();
+}
+
+// A PNG of a few kilobytes whose picture is wider than any that is decoded.
+QByteArray too_wide_png() {
+    return encoded(split(5000, 10, qRgba(255, 0, 0, 255), qRgba(0, 0, 255, 255)), "PNG");
 }
 
 // The picture an icon address of the store serves, and the icon it becomes.
@@ -118,7 +125,8 @@ TEST_F(IconSource, ACacheFileThatDoesNotDecodeIsFetchedAgainAndReplaced) {
     const struct {
         const char* package;
         QByteArray content;
-    } cases[] = {{"com.empty", ""}, {"com.text", "not a picture"}};
+    } cases[] = {
+        {"com.empty", ""}, {"com.text", "not a picture"}, {"com.too.wide", too_wide_png()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.package);
         store_knows(c.package);
@@ -160,6 +168,10 @@ TEST_F(IconSource, OutcomeOfEachWayAFetchEnds) {
         {.package = "image.broken",
          .page = meta_page(server.url("/img/x")),
          .image = "<html>gone</html>",
+         .kind = IconLookup::Kind::new_placeholder},
+        {.package = "image.too.wide",
+         .page = meta_page(server.url("/img/x")),
+         .image = too_wide_png(),
          .kind = IconLookup::Kind::new_placeholder},
         {.package = "page.too.long",
          .page = meta_page(server.url("/img/x")) + QByteArray(4096, ' '),
@@ -273,6 +285,82 @@ TEST(IconAddress, FromTheMetaTagElseFromThePageDataCutAtTheFirstEquals) {
     }
 }
 
+// The address that the backtracking engine's leftmost matches of the two patterns give, and
+// which pattern gave it (0 for neither).
+std::pair<std::optional<QString>, int> address_by_backtracking(const QString& html) {
+    static const QRegularExpression PATTERNS[] = {
+        QRegularExpression(
+            QStringLiteral(R"re(<meta[^>]+property="og:image"[^>]+content="([^"]+)")re")),
+        QRegularExpression(QStringLiteral(R"re("og:image","([^"]+)")re"))};
+    for (int i = 0; i < 2; ++i) {
+        const QRegularExpressionMatch match = PATTERNS[i].match(html);
+        if (!match.hasMatch()) continue;
+        const QString value = match.captured(1);
+        return {value.left(value.indexOf(u'=')) + "=s128", i + 1};
+    }
+    return {std::nullopt, 0};
+}
+
+TEST(IconAddress, AgreesWithTheBacktrackingEngineOnRandomPages) {
+    const QString fragments[] = {"<meta",
+                                 " property=\"og:image\"",
+                                 "property=\"og:image\"",
+                                 " content=\"",
+                                 "content=\"",
+                                 "\"",
+                                 ">",
+                                 "=",
+                                 "\n",
+                                 " ",
+                                 "\"og:image\",\"",
+                                 "\"og:image\"",
+                                 ","};
+    std::mt19937 random(20260515);
+    int outcomes[3] = {};
+    for (int page = 0; page < 4000; ++page) {
+        QString html;
+        const int parts = 1 + static_cast<int>(random() % 40);
+        for (int i = 0; i < parts; ++i) {
+            // A letter of its own in place of every fourth fragment, so that values taken from
+            // different places seldom read the same.
+            const unsigned pick = random() % (std::size(fragments) * 4 / 3);
+            if (pick < std::size(fragments))
+                html += fragments[pick];
+            else
+                html += QChar(u'a' + static_cast<char16_t>(random() % 26));
+        }
+        SCOPED_TRACE(html.toStdString());
+        const auto [expected, pattern] = address_by_backtracking(html);
+        ASSERT_EQ(find_icon_address(html), expected);
+        ++outcomes[pattern];
+    }
+    // Each outcome is common enough that the comparison means something for it.
+    for (const int count : outcomes) EXPECT_GT(count, 200);
+}
+
+// Pages as long as a page may be, made of tags that open and never match. A backtracking engine
+// needs about an hour for the last; on the first it gives up part-way and finds nothing.
+TEST(IconAddress, SearchesACraftedPageOfTheLongestLengthToItsEnd) {
+    const struct {
+        const char* name;
+        QString unit;  // repeated to the longest page
+        QString tail;
+        std::optional<QString> address;
+    } cases[] = {
+        {"open meta tags, then a tag that matches", R"(<meta property="og:image" content="" )",
+         R"(><meta property="og:image" content="https://i/end=w1">)", "https://i/end=s128"},
+        {"open meta tags and empty data values, then a data value",
+         R"(<meta property="og:image" content="" "og:image","" )", R"("og:image","https://i/data")",
+         "https://i/data=s128"},
+        {"open meta tags alone", R"(<meta property="og:image" )", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString html = c.unit.repeated(IconConfig{}.max_body / c.unit.size()) + c.tail;
+        EXPECT_EQ(find_icon_address(html), c.address);
+    }
+}
+
 TEST(IconStorePage, InvalidUtf8IsDroppedNotReplaced) {
     const struct {
         const char* name;
@@ -348,6 +436,7 @@ TEST_F(IconPlaceholder, FailedDownloadGivesTheFlatSquareWritesNothingAndIsTriedA
         {.name = "past the bound",
          .route = HttpRoute::ok(encoded(APP_PICTURE, "PNG")),
          .max_body = 64},
+        {.name = "too wide a picture", .route = HttpRoute::ok(too_wide_png())},
         {.name = "unreachable", .route = {}, .url = "https://127.0.0.1:9/default.png"},
     };
     for (const auto& c : cases) {
@@ -367,10 +456,12 @@ TEST_F(IconPlaceholder, FailedDownloadGivesTheFlatSquareWritesNothingAndIsTriedA
 }
 
 TEST_F(IconPlaceholder, DefaultPngThatDoesNotDecodeGivesTheFlatSquareAndStays) {
-    write_file(default_file(), "half a picture");
     server.route(DEFAULT_PATH, HttpRoute::ok(encoded(APP_PICTURE, "PNG")));
-    EXPECT_EQ(make_placeholder(config), flat_placeholder());
-    EXPECT_EQ(read_file(default_file()), "half a picture");
+    for (const QByteArray& content : {QByteArray("half a picture"), too_wide_png()}) {
+        write_file(default_file(), content);
+        EXPECT_EQ(make_placeholder(config), flat_placeholder());
+        EXPECT_EQ(read_file(default_file()), content);
+    }
     EXPECT_TRUE(requested().isEmpty());
 }
 

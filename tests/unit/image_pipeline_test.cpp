@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstdlib>
@@ -63,6 +64,17 @@ QImage photo(int w, int h, bool alpha, unsigned seed) {
         }
     }
     return image;
+}
+
+// An icns file whose one entry is `png`: a format that tells a picture's size only by decoding it.
+QByteArray icns_holding(const QByteArray& png) {
+    const auto length = [](qsizetype n) {
+        QByteArray bytes(4, '\0');
+        qToBigEndian(static_cast<quint32>(n), bytes.data());
+        return bytes;
+    };
+    const QByteArray entry = "ic10" + length(8 + png.size()) + png;
+    return "icns" + length(8 + entry.size()) + entry;
 }
 
 int largest_channel_difference(const QImage& a, const QImage& b) {
@@ -167,6 +179,33 @@ TEST(ImagePipeline, DataThatDoesNotDecodeGivesNothing) {
     QTemporaryDir dir;
     EXPECT_FALSE(icon_from_file(dir.filePath(QStringLiteral("missing.png"))));
     EXPECT_FALSE(icon_from_file(dir.path()));
+}
+
+TEST(ImagePipeline, APictureLongerThan4096OnEitherSideDoesNotDecode) {
+    const QRgb colour = qRgba(30, 60, 90, 255);
+    const auto png = [&](int w, int h) { return encoded(solid(w, h, colour), "PNG"); };
+    const struct {
+        const char* name;
+        QByteArray data;
+        bool decodes;
+    } cases[] = {
+        {"png 4096x10", png(4096, 10), true},
+        {"png 10x4096", png(10, 4096), true},
+        {"png 4097x10", png(4097, 10), false},
+        {"png 10x4097", png(10, 4097), false},
+        {"jpeg 5000x10", encoded(solid(5000, 10, colour), "JPEG"), false},
+        {"webp 10x5000", encoded(solid(10, 5000, colour), "WEBP"), false},
+        {"icns holding a png of 4096x10", icns_holding(png(4096, 10)), true},
+        {"icns holding a png of 5000x10", icns_holding(png(5000, 10)), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<QImage> icon = icon_from_bytes(c.data);
+        ASSERT_EQ(icon.has_value(), c.decodes);
+        if (icon) {
+            EXPECT_EQ(*icon, solid(ICON_SIZE, ICON_SIZE, colour));
+        }
+    }
 }
 
 TEST(ImagePipeline, ReadsAFileByItsContentNotItsName) {
