@@ -25,6 +25,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int ICON_PX = 38;
+constexpr int BLOCK_ROWS = 32;
 constexpr int CHECK_BOX_FONT_PX = 11;
 constexpr int LINE_FONT_PX = 9;
 const QColor CHECK_MARK(0xE5, 0xE5, 0xE5);
@@ -134,8 +135,28 @@ QWidget* ResultList::content() const {
     return m_area->widget();
 }
 
+void ResultList::add_band(QLayout* band) {
+    m_rows->addLayout(band);
+    m_block = nullptr;
+}
+
 void ResultList::finish() {
     m_rows->addStretch(1);
+}
+
+QWidget* ResultList::block_for_next_row() {
+    if (!m_block || m_block_rows == BLOCK_ROWS) {
+        // Plain, so it draws nothing: the rows stand on the list's fill as before.
+        auto* block = new QWidget(content());
+        block->setObjectName(u"row_block"_s);
+        m_block = new QVBoxLayout(block);
+        m_block->setContentsMargins(0, 0, 0, 0);
+        m_block->setSpacing(0);
+        m_rows->addWidget(block);
+        m_block_rows = 0;
+    }
+    ++m_block_rows;
+    return m_block->parentWidget();
 }
 
 RowBox ResultList::add_row(const QString& package, bool checked, const QString& line, RowLine kind,
@@ -143,7 +164,7 @@ RowBox ResultList::add_row(const QString& package, bool checked, const QString& 
     // The row has no fill of its own, so its outer padding can be its inner margins, and the
     // check box and the line beneath it share the row's grid instead of a frame of their own:
     // two widgets fewer per row, which a window of thousands of rows notices.
-    auto* row = new QWidget(content());
+    auto* row = new QWidget(block_for_next_row());
     row->setObjectName(u"row"_s);
     auto* grid = new QGridLayout(row);
     grid->setContentsMargins(5 + 2, pady, 5, pady);
@@ -177,7 +198,7 @@ RowBox ResultList::add_row(const QString& package, bool checked, const QString& 
     }
     // The icon stands centred beside the check box and its line together.
     grid->addWidget(icon, 0, 0, lines, 1, Qt::AlignVCenter);
-    m_rows->addWidget(row);
+    m_block->addWidget(row);
 
     start_worker(
         [permits = m_permits, config = m_config, package, ratio = m_ratio,

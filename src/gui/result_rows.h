@@ -15,6 +15,7 @@
 #include "icons/icon_source.h"
 
 class QLabel;
+class QLayout;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -56,14 +57,18 @@ struct RowBox {
 // The scrolling list of a result window while the window is built: the area, 10 px in from the
 // window's sides and taking the height the column leaves over, and what every row shares (one
 // placeholder, one semaphore for the icon threads, the fonts), made once rather than per row.
+// Rows stand in blocks of a few dozen under the list, so that no widget has thousands of
+// siblings: a repaint checks every dirty widget against each sibling above it.
 class ResultList {
   public:
     // Adds the area to `column`. Makes the placeholder; may block on its download. UI thread only.
     ResultList(QWidget* window, QVBoxLayout* column, const IconConfig& icons);
 
-    // The widget that section bands and rows belong to, and the layout that holds them.
+    // The widget that section bands and rows belong to.
     QWidget* content() const;
-    QVBoxLayout* rows() const { return m_rows; }
+
+    // Adds `band` below the rows so far; the next row stands below it.
+    void add_band(QLayout* band);
 
     // Adds the row of `package`, with `pady` above and below: icon label with the placeholder and
     // its icon thread started, a check box showing the package as it is and ticked as `checked`,
@@ -75,8 +80,13 @@ class ResultList {
     void finish();
 
   private:
+    // The block the next row goes into, begun anew after a band and when full.
+    QWidget* block_for_next_row();
+
     QScrollArea* m_area = nullptr;
     QVBoxLayout* m_rows = nullptr;
+    QVBoxLayout* m_block = nullptr;  // layout of the block of the latest row; null after a band
+    int m_block_rows = 0;
     QPixmap m_placeholder;
     IconConfig m_config;
     qreal m_ratio;

@@ -359,6 +359,33 @@ TEST_F(SmartWindow, ListScrollsWhileHeadingChipsAndButtonsStay) {
     EXPECT_LE(fixed[2]->mapTo(w, QPoint(0, fixed[2]->height())).y(), w->height());
 }
 
+// Long sections, so rows stand in several blocks and a band comes between blocks.
+TEST_F(SmartWindow, ManyRowsKeepTheirOrderAndSpacingAcrossTheList) {
+    QList<ScanResult> results;
+    QStringList expected;
+    for (int i = 0; i < 150; ++i) {
+        const RiskLevel risk = i < 70 ? RiskLevel::HIGH : RiskLevel::SAFE;
+        results << rated(qPrintable(QStringLiteral("com.app%1").arg(i, 3, 10, QChar(u'0'))), risk);
+        expected << results.last().package;
+    }
+    SmartAppListWindow* w = open(results);
+    EXPECT_EQ(texts_of(on_screen_order<QCheckBox>(*w, {})), expected);
+    const QList<QWidget*> rows = on_screen_order<QWidget>(*w, QStringLiteral("row"));
+    ASSERT_EQ(rows.size(), 150);
+    const auto top = [&](QWidget* x) { return x->mapTo(w, QPoint(0, 0)).y(); };
+    const int safe_band = top(find_widget<QWidget>(*w, QStringLiteral("section_safe")));
+    EXPECT_LT(top(find_widget<QWidget>(*w, QStringLiteral("section_high"))), top(rows[0]));
+    EXPECT_LT(top(rows[69]), safe_band);
+    EXPECT_LT(safe_band, top(rows[70]));
+    // Within a section each row starts where the one above it ends, as in one column.
+    for (int i = 1; i < rows.size(); ++i) {
+        if (i == 70) continue;
+        EXPECT_EQ(top(rows[i]), top(rows[i - 1]) + rows[i - 1]->height()) << i;
+        EXPECT_EQ(rows[i]->mapTo(w, QPoint(0, 0)).x(), rows[0]->mapTo(w, QPoint(0, 0)).x());
+        EXPECT_EQ(rows[i]->width(), rows[0]->width());
+    }
+}
+
 TEST_F(SmartWindow, RowsShowOnePlaceholderAndTheirOwnIconWhenCached) {
     // A cached icon in the data folder is delivered to its row; the other row keeps the
     // placeholder, which every row shares.
