@@ -18,7 +18,6 @@
 #include "gui/look.h"
 #include "gui/theme.h"
 #include "platform/ui_post.h"
-#include "platform/worker.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -57,6 +56,18 @@ QImage shown_size(const QImage& image, qreal ratio) {
     QImage scaled = image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     scaled.setDevicePixelRatio(ratio);
     return scaled;
+}
+
+// Where the look-up of the row showing `icon` hands its image: to the UI thread, which shows it
+// unless the label is gone by then.
+std::function<void(const QImage&)> deliver_to(QLabel* icon, qreal ratio) {
+    return [label = QPointer<QLabel>(icon), ratio](const QImage& image) {
+        // The label may be deleted on the UI thread at any moment, so this thread never touches
+        // it: the hand-off checks it there.
+        post_to_ui(QCoreApplication::instance(), [label, shown = shown_size(image, ratio)] {
+            if (label) label->setPixmap(QPixmap::fromImage(shown));
+        });
+    };
 }
 
 }  // namespace
@@ -111,7 +122,6 @@ ResultList::ResultList(QWidget* window, QVBoxLayout* column, const IconConfig& i
     : m_area(new QScrollArea(window)),
       m_config(icons),
       m_ratio(window->devicePixelRatioF()),
-      m_permits(std::make_shared<std::counting_semaphore<>>(5)),
       m_check_box_font(theme_font(CHECK_BOX_FONT_PX)),
       m_line_font(theme_font(LINE_FONT_PX)) {
     m_area->setObjectName(u"scroll"_s);
@@ -142,6 +152,8 @@ void ResultList::add_band(QLayout* band) {
 
 void ResultList::finish() {
     m_rows->addStretch(1);
+    load_icons(m_config, std::move(m_icons));
+    m_icons.clear();
 }
 
 QWidget* ResultList::block_for_next_row() {
@@ -200,19 +212,7 @@ RowBox ResultList::add_row(const QString& package, bool checked, const QString& 
     grid->addWidget(icon, 0, 0, lines, 1, Qt::AlignVCenter);
     m_block->addWidget(row);
 
-    start_worker(
-        [permits = m_permits, config = m_config, package, ratio = m_ratio,
-         label = QPointer<QLabel>(icon)] {
-            load_icon(*permits, config, package, [&](const QImage& image) {
-                // The label may be deleted on the UI thread at any moment, so this thread never
-                // touches it: the hand-off checks it there and drops the icon when it is gone.
-                post_to_ui(QCoreApplication::instance(), [label, shown = shown_size(image, ratio)] {
-                    if (label) label->setPixmap(QPixmap::fromImage(shown));
-                });
-            });
-        },
-        // Icons report nothing: a row whose fetch died keeps its placeholder.
-        [](const QString&) {});
+    m_icons.append({package, deliver_to(icon, m_ratio)});
     return {box, package};
 }
 

@@ -1,16 +1,15 @@
 // What the two result windows share: the window frame, the list area, the app row with its icon
-// thread, and the check box that draws its own check mark.
+// look-up, and the check box that draws its own check mark.
 #pragma once
 
 #include <QCheckBox>
 #include <QFont>
+#include <QList>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-#include <memory>
-#include <semaphore>
 
 #include "icons/icon_source.h"
 
@@ -56,9 +55,9 @@ struct RowBox {
 
 // The scrolling list of a result window while the window is built: the area, 10 px in from the
 // window's sides and taking the height the column leaves over, and what every row shares (one
-// placeholder, one semaphore for the icon threads, the fonts), made once rather than per row.
-// Rows stand in blocks of a few dozen under the list, so that no widget has thousands of
-// siblings: a repaint checks every dirty widget against each sibling above it.
+// placeholder, the fonts), made once rather than per row. Rows stand in blocks of a few dozen
+// under the list, so that no widget has thousands of siblings: a repaint checks every dirty
+// widget against each sibling above it.
 class ResultList {
   public:
     // Adds the area to `column`. Makes the placeholder; may block on its download. UI thread only.
@@ -71,12 +70,12 @@ class ResultList {
     void add_band(QLayout* band);
 
     // Adds the row of `package`, with `pady` above and below: icon label with the placeholder and
-    // its icon thread started, a check box showing the package as it is and ticked as `checked`,
+    // its icon look-up queued, a check box showing the package as it is and ticked as `checked`,
     // and `line` beneath it unless empty. Gives the box with its package.
     RowBox add_row(const QString& package, bool checked, const QString& line, RowLine kind,
                    int pady);
 
-    // Ends the list: its rows keep to the top of the area.
+    // Ends the list: its rows keep to the top of the area, and their icon look-ups start.
     void finish();
 
   private:
@@ -90,7 +89,7 @@ class ResultList {
     QPixmap m_placeholder;
     IconConfig m_config;
     qreal m_ratio;
-    std::shared_ptr<std::counting_semaphore<>> m_permits;
+    QList<IconRequest> m_icons;
     QFont m_check_box_font;
     QFont m_line_font;
 };
