@@ -60,8 +60,12 @@ QImage shown_size(const QImage& image, qreal ratio) {
 
 // Where the look-up of the row showing `icon` hands its image: to the UI thread, which shows it
 // unless the label is gone by then.
-std::function<void(const QImage&)> deliver_to(QLabel* icon, qreal ratio) {
-    return [label = QPointer<QLabel>(icon), ratio](const QImage& image) {
+std::function<void(const QImage&)> deliver_to(QLabel* icon, const QImage& placeholder,
+                                              qreal ratio) {
+    return [label = QPointer<QLabel>(icon), placeholder, ratio](const QImage& image) {
+        // A failed fetch hands back the picture the row already shows; repainting every such
+        // row would change nothing a user can see.
+        if (image == placeholder) return;
         // The label may be deleted on the UI thread at any moment, so this thread never touches
         // it: the hand-off checks it there.
         post_to_ui(QCoreApplication::instance(), [label, shown = shown_size(image, ratio)] {
@@ -138,7 +142,8 @@ ResultList::ResultList(QWidget* window, QVBoxLayout* column, const IconConfig& i
     padded->setContentsMargins(10, 0, 10, 0);
     padded->addWidget(m_area);
     column->addLayout(padded, 1);
-    m_placeholder = QPixmap::fromImage(shown_size(make_placeholder(m_config), m_ratio));
+    m_placeholder_image = make_placeholder(m_config);
+    m_placeholder = QPixmap::fromImage(shown_size(m_placeholder_image, m_ratio));
 }
 
 QWidget* ResultList::content() const {
@@ -212,7 +217,7 @@ RowBox ResultList::add_row(const QString& package, bool checked, const QString& 
     grid->addWidget(icon, 0, 0, lines, 1, Qt::AlignVCenter);
     m_block->addWidget(row);
 
-    m_icons.append({package, deliver_to(icon, m_ratio)});
+    m_icons.append({package, deliver_to(icon, m_placeholder_image, m_ratio)});
     return {box, package};
 }
 

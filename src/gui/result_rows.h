@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QString>
@@ -86,6 +87,7 @@ class ResultList {
     QVBoxLayout* m_rows = nullptr;
     QVBoxLayout* m_block = nullptr;  // layout of the block of the latest row; null after a band
     int m_block_rows = 0;
+    QImage m_placeholder_image;
     QPixmap m_placeholder;
     IconConfig m_config;
     qreal m_ratio;

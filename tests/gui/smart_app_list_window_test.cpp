@@ -472,6 +472,10 @@ class SmartWindowStore : public SmartWindow {
     QString cache_file(const QString& package) const {
         return *store_icons().data_dir + "/icons/" + package + ".png";
     }
+    static QColor centre(QLabel* label) {
+        const QImage image = label->pixmap().toImage();
+        return image.pixelColor(image.width() / 2, image.height() / 2);
+    }
 
     const QString DEFAULT_PATH = QStringLiteral("/default.png");
     HttpsServer server;
@@ -480,7 +484,7 @@ class SmartWindowStore : public SmartWindow {
 // The placeholder picture is missing and its download fails (no route), so the window shows the
 // flat square, and every failed look-up, as it ends, asks for the picture once more: the store's
 // journal shows when each look-up starts (its page) and ends (the picture).
-TEST_F(SmartWindowStore, TwelveRowsLookUpFiveAtOnceInRowOrder) {
+TEST_F(SmartWindowStore, TwelveRowsLookUpFiveAtOnceInRowOrderAndFailuresRepaintNothing) {
     constexpr int ROWS = 12;
     QList<ScanResult> rows;
     for (int i = 0; i < ROWS; ++i) {
@@ -490,6 +494,8 @@ TEST_F(SmartWindowStore, TwelveRowsLookUpFiveAtOnceInRowOrder) {
     }
     auto* w = new SmartAppListWindow(main_window, rows, store_icons());
     w->show();
+    const QList<QLabel*> labels = on_screen_order<QLabel>(*w, QStringLiteral("icon_lbl"));
+    const qint64 placeholder = labels[0]->pixmap().cacheKey();
     // The window's own placeholder, then a page and a new placeholder for each row.
     ASSERT_TRUE(wait_until([&] { return server.requests().size() == 1 + 2 * ROWS; },
                            std::chrono::seconds(60)));
@@ -511,6 +517,22 @@ TEST_F(SmartWindowStore, TwelveRowsLookUpFiveAtOnceInRowOrder) {
     for (qsizetype round = 0; round < started.size(); round += 5)
         std::sort(started.begin() + round, started.begin() + std::min(round + 5, started.size()));
     EXPECT_EQ(started, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    // Each new placeholder was the picture shown already, so no row was given a new one.
+    for (QLabel* label : labels) EXPECT_EQ(label->pixmap().cacheKey(), placeholder);
+}
+
+TEST_F(SmartWindowStore, ANewPlaceholderUnlikeTheShownOneIsShown) {
+    page_stalls(QStringLiteral("com.stalls"));
+    auto* w =
+        new SmartAppListWindow(main_window, {rated("com.stalls", RiskLevel::SAFE)}, store_icons());
+    w->show();
+    auto* label = find_widget<QLabel>(*w, QStringLiteral("icon_lbl"));
+    EXPECT_EQ(centre(label), QColor(0x46, 0x4B, 0x5A));
+    // The picture appears while the look-up waits, so its failure makes a placeholder of it.
+    QImage picture(48, 48, QImage::Format_RGBA8888);
+    picture.fill(QColor(200, 0, 0));
+    ASSERT_TRUE(picture.save(QDir(program_dir()).filePath(QStringLiteral("default.png"))));
+    EXPECT_TRUE(wait_until([&] { return centre(label) == QColor(200, 0, 0); }));
 }
 
 TEST_F(SmartWindowStore, AClosedWindowsLookUpsStillFetchAndCacheTheirIcons) {
