@@ -215,7 +215,7 @@ void load_icons(const IconConfig& config, QList<IconRequest> rows) {
                 while (const std::optional<IconRequest> row = queue->take())
                     load_icon(queue->config(), *row);
             },
-            // Only running out of memory gets here; the other threads take the rows left.
+            // Nobody to report to; should this thread stop, the others take the rows left.
             [](const QString&) {});
     }
 }
