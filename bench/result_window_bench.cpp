@@ -150,7 +150,7 @@ double heap_in_use() {
 }
 
 // One window of `rows` rows: the heap it takes, per row (threads' stacks are not on the heap;
-// the rows' threads have ended or wait at the semaphore by the time this is read).
+// the look-up threads of the rows have ended by the time this is read, as no row looks up).
 void BM_MemoryPerRow(benchmark::State& state) {
     const int rows = int(state.range(0));
     const QList<ScanResult> results = results_of(rows);
