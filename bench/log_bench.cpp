@@ -1,7 +1,8 @@
 // Cost of the activity log: 100,000 lines through log() until the event loop has shown them,
-// against a plain QPlainTextEdit fed with appendPlainText as a yardstick. Reports time and
-// resident memory per line. Run offscreen: QT_QPA_PLATFORM=offscreen build/bench/log_bench
-#include <QApplication>
+// against a plain QPlainTextEdit fed with appendPlainText as a yardstick. Reports time, resident
+// memory per line and the longest single step (of the event loop for the log, of one append and
+// scroll for the yardstick). Run offscreen: QT_QPA_PLATFORM=offscreen build/bench/log_bench
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -9,12 +10,14 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <fstream>
 #include <string>
 
 #include "gui/main_window.h"
 #include "gui/theme.h"
 #include "platform/app_dir.h"
+#include "timed_application.h"
 
 namespace {
 
@@ -39,11 +42,14 @@ void BM_ActivityLog(benchmark::State& state) {
         auto* app = new FonwickToolApp(settings);
         QCoreApplication::processEvents();
         const long before = resident_bytes();
+        timed_app()->reset();
         state.ResumeTiming();
         for (int i = 0; i < LINES; ++i) app->log(line_text(i));
         QCoreApplication::processEvents();
         state.PauseTiming();
         state.counters["bytes_per_line"] = double(resident_bytes() - before) / LINES;
+        state.counters["longest_step_ms"] = timed_app()->m_longest_ns / 1e6;
+        state.counters["steps"] = double(timed_app()->m_steps);
         delete app;
         state.ResumeTiming();
     }
@@ -58,14 +64,19 @@ void BM_PlainTextEditYardstick(benchmark::State& state) {
         box->show();
         QCoreApplication::processEvents();
         const long before = resident_bytes();
+        qint64 longest_ns = 0;
+        QElapsedTimer line;
         state.ResumeTiming();
         for (int i = 0; i < LINES; ++i) {
+            line.start();
             box->appendPlainText(line_text(i));
             box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+            longest_ns = std::max(longest_ns, line.nsecsElapsed());
         }
         QCoreApplication::processEvents();
         state.PauseTiming();
         state.counters["bytes_per_line"] = double(resident_bytes() - before) / LINES;
+        state.counters["longest_line_ms"] = longest_ns / 1e6;
         delete box;
         state.ResumeTiming();
     }
@@ -81,7 +92,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir folder;
     APP_DIR = folder.path();
-    auto* app = new QApplication(argc, argv);
+    auto* app = new TimedApplication(argc, argv);
     apply_theme(*app);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

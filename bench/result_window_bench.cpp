@@ -1,6 +1,6 @@
 // Building and showing a smart scan result window of many rows, beside bare widgets for the
-// same rows; its memory per row; and how long the UI thread is busy at most while the rows'
-// icons arrive.
+// same rows; its memory per row; how long the UI thread is busy at most while the rows' icons
+// arrive; and opening 2,000 and 8,000 rows from a hand-off, as the scan does.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/result_window_bench
 #include <QApplication>
 #include <QCheckBox>
@@ -13,42 +13,25 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include <arpa/inet.h>
 #include <malloc.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 
 #include "gui/smart_app_list_window.h"
 #include "gui/theme.h"
+#include "platform/ui_post.h"
+#include "timed_application.h"
 
 namespace {
-
-// Times every event the UI thread handles at the outermost level: one step of the event loop.
-class TimedApplication : public QApplication {
-  public:
-    using QApplication::QApplication;
-    bool notify(QObject* receiver, QEvent* event) override {
-        if (m_depth++ > 0) {
-            const bool r = QApplication::notify(receiver, event);
-            --m_depth;
-            return r;
-        }
-        const bool hand_off = event->type() == QEvent::MetaCall;
-        QElapsedTimer timer;
-        timer.start();
-        const bool r = QApplication::notify(receiver, event);
-        const qint64 took = timer.nsecsElapsed();
-        m_longest_ns = std::max(m_longest_ns, took);
-        if (hand_off) m_longest_hand_off_ns = std::max(m_longest_hand_off_ns, took);
-        --m_depth;
-        return r;
-    }
-    qint64 m_longest_ns = 0;           // any event, since last reset
-    qint64 m_longest_hand_off_ns = 0;  // queued calls only, since last reset
-
-  private:
-    int m_depth = 0;
-};
 
 QTemporaryDir* folders = nullptr;
 
@@ -167,7 +150,7 @@ double heap_in_use() {
 }
 
 // One window of `rows` rows: the heap it takes, per row (threads' stacks are not on the heap;
-// the rows' threads have ended or wait at the semaphore by the time this is read).
+// the look-up threads of the rows have ended by the time this is read, as no row looks up).
 void BM_MemoryPerRow(benchmark::State& state) {
     const int rows = int(state.range(0));
     const QList<ScanResult> results = results_of(rows);
@@ -204,7 +187,7 @@ void BM_IconsArriving(benchmark::State& state) {
     icon.fill(QColor(200, 60, 60));
     for (const ScanResult& r : results)
         icon.save(*config.data_dir + "/icons/" + r.package + ".png");
-    auto* app = static_cast<TimedApplication*>(QCoreApplication::instance());
+    TimedApplication* app = timed_app();
     double hand_off_ms = 0, after_paint_ms = 0, all_ms = 0;
     for (auto _ : state) {
         QElapsedTimer all;
@@ -255,6 +238,131 @@ void BM_SideBySide(benchmark::State& state) {
     state.counters["ratio"] = double(window_ns) / double(bare_ns);
 }
 BENCHMARK(BM_SideBySide)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The process's thread count and the address space it has reserved, from /proc/self/status.
+struct ProcessFigures {
+    int threads = 0;
+    double reserved_mb = 0;
+};
+
+ProcessFigures process_figures() {
+    ProcessFigures figures;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("Threads:")) figures.threads = std::stoi(line.substr(8));
+        if (line.starts_with("VmSize:")) figures.reserved_mb = std::stod(line.substr(7)) / 1024;
+    }
+    return figures;
+}
+
+// Runs the event loop until the process is back to `threads` threads (the rows' look-ups have
+// ended) and the UI thread has had nothing to do for half a second.
+void run_until_settled(int threads) {
+    TimedApplication* app = timed_app();
+    QElapsedTimer quiet;
+    quiet.start();
+    qint64 steps = app->m_steps;
+    while (quiet.elapsed() < 500 || process_figures().threads > threads) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (app->m_steps != steps) {
+            steps = app->m_steps;
+            quiet.restart();
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+}
+
+struct Opening {
+    double open_ms = 0;    // from the hand-off's post until the window's first layout and paint
+    double busy_ms = 0;    // the UI thread's steps until the look-ups have ended and all is quiet
+    ProcessFigures built;  // right after the window was built
+};
+
+// Opens a window of `results` as the scan's hand-off does: built and shown inside a queued call
+// on the UI thread.
+Opening open_from_hand_off(const QList<ScanResult>& results, const IconConfig& config) {
+    TimedApplication* app = timed_app();
+    const ProcessFigures before = process_figures();
+    Opening o;
+    QWidget* window = nullptr;
+    QElapsedTimer t;
+    t.start();
+    app->reset();
+    post_to_ui(app, [&] {
+        window = new SmartAppListWindow(main_window(), results, config);
+        window->show();
+        o.built = process_figures();
+    });
+    while (!window) QCoreApplication::processEvents();
+    settle();
+    o.open_ms = t.nsecsElapsed() / 1e6;
+    run_until_settled(before.threads);
+    o.busy_ms = app->m_busy_ns / 1e6;
+    o.built.threads -= before.threads;
+    o.built.reserved_mb -= before.reserved_mb;
+    delete window;
+    settle();
+    return o;
+}
+
+// A port of 127.0.0.1 that takes connections and never answers: a store that keeps every
+// look-up waiting for its time-out.
+int silent_port() {
+    static const int port = [] {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            listen(fd, 4096) != 0 ||
+            getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            std::abort();
+        return int(ntohs(address.sin_port));
+    }();
+    return port;
+}
+
+// 2,000 and then 8,000 rows in every iteration, so their ratio comes from the same run (4 is
+// linear). Argument 0: rows look nothing up (no data folder); 1: every row looks its icon up
+// in an empty cache and the store is unreachable, so every fetch fails at once; 2: the same,
+// but the store never answers, so every look-up waits 10 ms for its time-out.
+void BM_OpenFromHandOff(benchmark::State& state) {
+    IconConfig config = no_network();
+    if (state.range(0) >= 1) config.data_dir = folders->filePath(QStringLiteral("empty data"));
+    if (state.range(0) == 2) {
+        config.store_url = QStringLiteral("https://127.0.0.1:%1").arg(silent_port());
+        config.page_timeout = std::chrono::milliseconds(10);
+    }
+    const QList<ScanResult> small = results_of(2000), large = results_of(8000);
+    Opening sum_small, sum_large;
+    for (auto _ : state) {
+        for (auto [results, sum] : {std::pair{&small, &sum_small}, std::pair{&large, &sum_large}}) {
+            const Opening o = open_from_hand_off(*results, config);
+            sum->open_ms += o.open_ms;
+            sum->busy_ms += o.busy_ms;
+            sum->built.threads = std::max(sum->built.threads, o.built.threads);
+            sum->built.reserved_mb = std::max(sum->built.reserved_mb, o.built.reserved_mb);
+        }
+    }
+    const double n = double(state.iterations());
+    state.counters["open_2000_ms"] = sum_small.open_ms / n;
+    state.counters["open_8000_ms"] = sum_large.open_ms / n;
+    state.counters["open_ratio"] = sum_large.open_ms / sum_small.open_ms;
+    state.counters["busy_2000_ms"] = sum_small.busy_ms / n;
+    state.counters["busy_8000_ms"] = sum_large.busy_ms / n;
+    state.counters["busy_ratio"] = sum_large.busy_ms / sum_small.busy_ms;
+    state.counters["threads_8000"] = sum_large.built.threads;
+    state.counters["reserved_mb_8000"] = sum_large.built.reserved_mb;
+}
+BENCHMARK(BM_OpenFromHandOff)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -14,7 +14,7 @@ class BloatwareListWindow : public QWidget {
 
   public:
     // Builds the window over `main_window` with one unticked row per entry, in the order given,
-    // and starts the rows' icon threads. Blocks while the placeholder is made. UI thread only.
+    // and starts the rows' icon look-ups. Blocks while the placeholder is made. UI thread only.
     BloatwareListWindow(QWidget* main_window, const QList<BloatwareEntry>& found,
                         const IconConfig& icons);
 

@@ -18,13 +18,13 @@
 #include "gui/look.h"
 #include "gui/theme.h"
 #include "platform/ui_post.h"
-#include "platform/worker.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 constexpr int ICON_PX = 38;
+constexpr int BLOCK_ROWS = 32;
 constexpr int CHECK_BOX_FONT_PX = 11;
 constexpr int LINE_FONT_PX = 9;
 const QColor CHECK_MARK(0xE5, 0xE5, 0xE5);
@@ -56,6 +56,22 @@ QImage shown_size(const QImage& image, qreal ratio) {
     QImage scaled = image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     scaled.setDevicePixelRatio(ratio);
     return scaled;
+}
+
+// Where the look-up of the row showing `icon` hands its image: to the UI thread, which shows it
+// unless the label is gone by then.
+std::function<void(const QImage&)> deliver_to(QLabel* icon, const QImage& placeholder,
+                                              qreal ratio) {
+    return [label = QPointer<QLabel>(icon), placeholder, ratio](const QImage& image) {
+        // A failed fetch hands back the picture the row already shows; repainting every such
+        // row would change nothing a user can see.
+        if (image == placeholder) return;
+        // The label may be deleted on the UI thread at any moment, so this thread never touches
+        // it: the hand-off checks it there.
+        post_to_ui(QCoreApplication::instance(), [label, shown = shown_size(image, ratio)] {
+            if (label) label->setPixmap(QPixmap::fromImage(shown));
+        });
+    };
 }
 
 }  // namespace
@@ -110,7 +126,6 @@ ResultList::ResultList(QWidget* window, QVBoxLayout* column, const IconConfig& i
     : m_area(new QScrollArea(window)),
       m_config(icons),
       m_ratio(window->devicePixelRatioF()),
-      m_permits(std::make_shared<std::counting_semaphore<>>(5)),
       m_check_box_font(theme_font(CHECK_BOX_FONT_PX)),
       m_line_font(theme_font(LINE_FONT_PX)) {
     m_area->setObjectName(u"scroll"_s);
@@ -127,15 +142,38 @@ ResultList::ResultList(QWidget* window, QVBoxLayout* column, const IconConfig& i
     padded->setContentsMargins(10, 0, 10, 0);
     padded->addWidget(m_area);
     column->addLayout(padded, 1);
-    m_placeholder = QPixmap::fromImage(shown_size(make_placeholder(m_config), m_ratio));
+    m_placeholder_image = make_placeholder(m_config);
+    m_placeholder = QPixmap::fromImage(shown_size(m_placeholder_image, m_ratio));
 }
 
 QWidget* ResultList::content() const {
     return m_area->widget();
 }
 
+void ResultList::add_band(QLayout* band) {
+    m_rows->addLayout(band);
+    m_block = nullptr;
+}
+
 void ResultList::finish() {
     m_rows->addStretch(1);
+    load_icons(m_config, std::move(m_icons));
+    m_icons.clear();
+}
+
+QWidget* ResultList::block_for_next_row() {
+    if (!m_block || m_block_rows == BLOCK_ROWS) {
+        // Plain, so it draws nothing: the rows stand on the list's fill as before.
+        auto* block = new QWidget(content());
+        block->setObjectName(u"row_block"_s);
+        m_block = new QVBoxLayout(block);
+        m_block->setContentsMargins(0, 0, 0, 0);
+        m_block->setSpacing(0);
+        m_rows->addWidget(block);
+        m_block_rows = 0;
+    }
+    ++m_block_rows;
+    return m_block->parentWidget();
 }
 
 RowBox ResultList::add_row(const QString& package, bool checked, const QString& line, RowLine kind,
@@ -143,7 +181,7 @@ RowBox ResultList::add_row(const QString& package, bool checked, const QString& 
     // The row has no fill of its own, so its outer padding can be its inner margins, and the
     // check box and the line beneath it share the row's grid instead of a frame of their own:
     // two widgets fewer per row, which a window of thousands of rows notices.
-    auto* row = new QWidget(content());
+    auto* row = new QWidget(block_for_next_row());
     row->setObjectName(u"row"_s);
     auto* grid = new QGridLayout(row);
     grid->setContentsMargins(5 + 2, pady, 5, pady);
@@ -177,21 +215,9 @@ RowBox ResultList::add_row(const QString& package, bool checked, const QString& 
     }
     // The icon stands centred beside the check box and its line together.
     grid->addWidget(icon, 0, 0, lines, 1, Qt::AlignVCenter);
-    m_rows->addWidget(row);
+    m_block->addWidget(row);
 
-    start_worker(
-        [permits = m_permits, config = m_config, package, ratio = m_ratio,
-         label = QPointer<QLabel>(icon)] {
-            load_icon(*permits, config, package, [&](const QImage& image) {
-                // The label may be deleted on the UI thread at any moment, so this thread never
-                // touches it: the hand-off checks it there and drops the icon when it is gone.
-                post_to_ui(QCoreApplication::instance(), [label, shown = shown_size(image, ratio)] {
-                    if (label) label->setPixmap(QPixmap::fromImage(shown));
-                });
-            });
-        },
-        // Icons report nothing: a row whose fetch died keeps its placeholder.
-        [](const QString&) {});
+    m_icons.append({package, deliver_to(icon, m_placeholder_image, m_ratio)});
     return {box, package};
 }
 

@@ -1,20 +1,21 @@
 // What the two result windows share: the window frame, the list area, the app row with its icon
-// thread, and the check box that draws its own check mark.
+// look-up, and the check box that draws its own check mark.
 #pragma once
 
 #include <QCheckBox>
 #include <QFont>
+#include <QImage>
+#include <QList>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-#include <memory>
-#include <semaphore>
 
 #include "icons/icon_source.h"
 
 class QLabel;
+class QLayout;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -55,32 +56,42 @@ struct RowBox {
 
 // The scrolling list of a result window while the window is built: the area, 10 px in from the
 // window's sides and taking the height the column leaves over, and what every row shares (one
-// placeholder, one semaphore for the icon threads, the fonts), made once rather than per row.
+// placeholder, the fonts), made once rather than per row. Rows stand in blocks of a few dozen
+// under the list, so that no widget has thousands of siblings: a repaint checks every dirty
+// widget against each sibling above it.
 class ResultList {
   public:
     // Adds the area to `column`. Makes the placeholder; may block on its download. UI thread only.
     ResultList(QWidget* window, QVBoxLayout* column, const IconConfig& icons);
 
-    // The widget that section bands and rows belong to, and the layout that holds them.
+    // The widget that section bands and rows belong to.
     QWidget* content() const;
-    QVBoxLayout* rows() const { return m_rows; }
+
+    // Adds `band` below the rows so far; the next row stands below it.
+    void add_band(QLayout* band);
 
     // Adds the row of `package`, with `pady` above and below: icon label with the placeholder and
-    // its icon thread started, a check box showing the package as it is and ticked as `checked`,
+    // its icon look-up queued, a check box showing the package as it is and ticked as `checked`,
     // and `line` beneath it unless empty. Gives the box with its package.
     RowBox add_row(const QString& package, bool checked, const QString& line, RowLine kind,
                    int pady);
 
-    // Ends the list: its rows keep to the top of the area.
+    // Ends the list: its rows keep to the top of the area, and their icon look-ups start.
     void finish();
 
   private:
+    // The block the next row goes into, begun anew after a band and when full.
+    QWidget* block_for_next_row();
+
     QScrollArea* m_area = nullptr;
     QVBoxLayout* m_rows = nullptr;
+    QVBoxLayout* m_block = nullptr;  // layout of the block of the latest row; null after a band
+    int m_block_rows = 0;
+    QImage m_placeholder_image;
     QPixmap m_placeholder;
     IconConfig m_config;
     qreal m_ratio;
-    std::shared_ptr<std::counting_semaphore<>> m_permits;
+    QList<IconRequest> m_icons;
     QFont m_check_box_font;
     QFont m_line_font;
 };

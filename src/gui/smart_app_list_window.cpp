@@ -53,8 +53,8 @@ QWidget* transparent_box(QWidget* parent, const QString& name, QHBoxLayout** lin
     return box;
 }
 
-void add_section_band(QWidget* list, QVBoxLayout* rows, const Section& section) {
-    auto* band = new QFrame(list);
+void add_section_band(ResultList& list, const Section& section) {
+    auto* band = new QFrame(list.content());
     band->setObjectName(u"section_%1"_s.arg(QLatin1StringView(section.key)));
     configure_frame(band, {.fill = section.band_fill, .corner_radius = 6});
     auto* inside = new QVBoxLayout(band);
@@ -68,7 +68,7 @@ void add_section_band(QWidget* list, QVBoxLayout* rows, const Section& section) 
     auto* padded = new QHBoxLayout;
     padded->setContentsMargins(5, 10, 5, 2);
     padded->addWidget(band);
-    rows->addLayout(padded);
+    list.add_band(padded);
 }
 
 QString reason_line(const QStringList& reasons) {
@@ -109,7 +109,7 @@ SmartAppListWindow::SmartAppListWindow(QWidget* main_window, const QList<ScanRes
         for (const ScanResult& r : results)
             if (r.risk == section.risk) members.append(&r);
         if (members.isEmpty()) continue;
-        add_section_band(list.content(), list.rows(), section);
+        add_section_band(list, section);
         const bool high = section.risk == RiskLevel::HIGH;
         for (const ScanResult* r : members)
             m_rows.append(list.add_row(r->package, high, reason_line(r->reasons),

@@ -14,7 +14,7 @@ class SmartAppListWindow : public QWidget {
 
   public:
     // Builds the window over `main_window` with one row per result, HIGH rows ticked, and starts
-    // the rows' icon threads. Blocks while the placeholder is made. UI thread only.
+    // the rows' icon look-ups. Blocks while the placeholder is made. UI thread only.
     SmartAppListWindow(QWidget* main_window, const QList<ScanResult>& results,
                        const IconConfig& icons);
 

@@ -6,11 +6,16 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <algorithm>
 #include <exception>
+#include <memory>
+#include <mutex>
+#include <utility>
 
 #include "icons/image_pipeline.h"
 #include "platform/https_get.h"
 #include "platform/save_file.h"
+#include "platform/worker.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -216,25 +221,53 @@ IconLookup get_app_icon(const IconConfig& config, const QString& package) {
     return {IconLookup::Kind::icon, *icon};
 }
 
-void load_icon(std::counting_semaphore<>& permits, const IconConfig& config, const QString& package,
-               const std::function<void(const QImage&)>& deliver) {
-    class Permit {
-      public:
-        explicit Permit(std::counting_semaphore<>& permits) : m_permits(permits) {
-            m_permits.acquire();
-        }
-        ~Permit() { m_permits.release(); }
-        Permit(const Permit&) = delete;
-        Permit& operator=(const Permit&) = delete;
+namespace {
 
-      private:
-        std::counting_semaphore<>& m_permits;
-    };
+// The rows of one list that no look-up has taken yet, shared by the list's look-up threads.
+class IconQueue {
+  public:
+    IconQueue(const IconConfig& config, QList<IconRequest> rows)
+        : m_config(config), m_rows(std::move(rows)) {}
+
+    const IconConfig& config() const { return m_config; }
+    qsizetype size() const { return m_rows.size(); }
+
+    // The next row in order, or nothing when every row has been taken.
+    std::optional<IconRequest> take() {
+        const std::lock_guard lock(m_mutex);
+        if (m_next == m_rows.size()) return std::nullopt;
+        return std::exchange(m_rows[m_next++], {});
+    }
+
+  private:
+    const IconConfig m_config;
+    std::mutex m_mutex;
+    QList<IconRequest> m_rows;
+    qsizetype m_next = 0;
+};
+
+void load_icon(const IconConfig& config, const IconRequest& row) {
     try {
-        const Permit permit(permits);
-        const IconLookup lookup = get_app_icon(config, package);
-        if (lookup.kind != IconLookup::Kind::nothing) deliver(lookup.image);
+        const IconLookup lookup = get_app_icon(config, row.package);
+        if (lookup.kind != IconLookup::Kind::nothing) row.deliver(lookup.image);
     } catch (const std::exception&) {
-        // An icon thread has nobody to report to; the row keeps its placeholder.
+        // A look-up has nobody to report to; the row keeps its placeholder.
+    }
+}
+
+}  // namespace
+
+void load_icons(const IconConfig& config, QList<IconRequest> rows) {
+    if (rows.isEmpty()) return;
+    auto queue = std::make_shared<IconQueue>(config, std::move(rows));
+    const qsizetype threads = std::min<qsizetype>(ICON_THREADS, queue->size());
+    for (qsizetype i = 0; i < threads; ++i) {
+        start_worker(
+            [queue] {
+                while (const std::optional<IconRequest> row = queue->take())
+                    load_icon(queue->config(), *row);
+            },
+            // Nobody to report to; should this thread stop, the others take the rows left.
+            [](const QString&) {});
     }
 }

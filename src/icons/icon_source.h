@@ -4,12 +4,12 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 #include <chrono>
 #include <functional>
 #include <optional>
-#include <semaphore>
 
 struct IconConfig {
     QString app_dir;                  // folder of the program; default.png lies in it
@@ -53,8 +53,17 @@ bool is_plain_package_name(const QString& package);
 // an icon thread.
 IconLookup get_app_icon(const IconConfig& config, const QString& package);
 
-// The whole body of one row's icon thread: takes a permit of `permits` for the look-up and hands
-// an image that comes back to `deliver`, then gives the permit back, also when something throws.
-// Errors end the look-up quietly: the row keeps what it shows.
-void load_icon(std::counting_semaphore<>& permits, const IconConfig& config, const QString& package,
-               const std::function<void(const QImage&)>& deliver);
+// How many icon look-ups of one list of rows run at once.
+constexpr int ICON_THREADS = 5;
+
+// One row's icon look-up: its package, and where an image that comes back goes (called on the
+// look-up's thread).
+struct IconRequest {
+    QString package;
+    std::function<void(const QImage&)> deliver;
+};
+
+// Looks up the icons of `rows` on at most ICON_THREADS threads of their own, which take the rows
+// in their order and end when none is left; returns at once. An error in one row's look-up or
+// delivery ends that row quietly (the row keeps what it shows) and the thread goes on.
+void load_icons(const IconConfig& config, QList<IconRequest> rows);

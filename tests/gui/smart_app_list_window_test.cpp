@@ -1,4 +1,5 @@
 // The smart scan's result window: its texts and colours, sections, ticks, rows and look.
+#include <QBuffer>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -14,6 +15,7 @@
 #include "gui/result_window_support.h"
 #include "gui/smart_app_list_window.h"
 #include "support/case_names.h"
+#include "support/https_server.h"
 
 namespace {
 
@@ -359,6 +361,33 @@ TEST_F(SmartWindow, ListScrollsWhileHeadingChipsAndButtonsStay) {
     EXPECT_LE(fixed[2]->mapTo(w, QPoint(0, fixed[2]->height())).y(), w->height());
 }
 
+// Long sections, so rows stand in several blocks and a band comes between blocks.
+TEST_F(SmartWindow, ManyRowsKeepTheirOrderAndSpacingAcrossTheList) {
+    QList<ScanResult> results;
+    QStringList expected;
+    for (int i = 0; i < 150; ++i) {
+        const RiskLevel risk = i < 70 ? RiskLevel::HIGH : RiskLevel::SAFE;
+        results << rated(qPrintable(QStringLiteral("com.app%1").arg(i, 3, 10, QChar(u'0'))), risk);
+        expected << results.last().package;
+    }
+    SmartAppListWindow* w = open(results);
+    EXPECT_EQ(texts_of(on_screen_order<QCheckBox>(*w, {})), expected);
+    const QList<QWidget*> rows = on_screen_order<QWidget>(*w, QStringLiteral("row"));
+    ASSERT_EQ(rows.size(), 150);
+    const auto top = [&](QWidget* x) { return x->mapTo(w, QPoint(0, 0)).y(); };
+    const int safe_band = top(find_widget<QWidget>(*w, QStringLiteral("section_safe")));
+    EXPECT_LT(top(find_widget<QWidget>(*w, QStringLiteral("section_high"))), top(rows[0]));
+    EXPECT_LT(top(rows[69]), safe_band);
+    EXPECT_LT(safe_band, top(rows[70]));
+    // Within a section each row starts where the one above it ends, as in one column.
+    for (int i = 1; i < rows.size(); ++i) {
+        if (i == 70) continue;
+        EXPECT_EQ(top(rows[i]), top(rows[i - 1]) + rows[i - 1]->height()) << i;
+        EXPECT_EQ(rows[i]->mapTo(w, QPoint(0, 0)).x(), rows[0]->mapTo(w, QPoint(0, 0)).x());
+        EXPECT_EQ(rows[i]->width(), rows[0]->width());
+    }
+}
+
 TEST_F(SmartWindow, RowsShowOnePlaceholderAndTheirOwnIconWhenCached) {
     // A cached icon in the data folder is delivered to its row; the other row keeps the
     // placeholder, which every row shares.
@@ -404,6 +433,125 @@ TEST_F(SmartWindow, IconsArrivingAfterTheWindowClosedAreDropped) {
     // The hand-offs queued by the rows' threads run after the window is gone, and do nothing.
     wait_until([] { return false; }, std::chrono::milliseconds(500));
     EXPECT_TRUE(w.isNull());
+}
+
+// Rows whose icons come from a local store.
+class SmartWindowStore : public SmartWindow {
+  protected:
+    static constexpr auto PAGE_TIMEOUT = std::chrono::seconds(1);
+
+    IconConfig store_icons() const {
+        IconConfig icons = offline_icons(program_dir());
+        icons.data_dir = QDir(config_dir()).filePath(QStringLiteral("quorvel_fonwick"));
+        icons.default_url = server.url(DEFAULT_PATH);
+        icons.store_url = server.url({});
+        icons.ca_file = server.ca_file();
+        icons.page_timeout = PAGE_TIMEOUT;
+        return icons;
+    }
+    static QString page_path(const QString& package) {
+        return "/store/apps/details?id=" + package + "&hl=en";
+    }
+    // The page of `package` stalls without a byte, so its look-up ends after the time-out.
+    void page_stalls(const QString& package) {
+        server.route(page_path(package), HttpRoute::ok("x", HttpRoute::Mode::slow));
+    }
+    // The store knows `package`: its page names a picture.
+    void store_knows(const QString& package) {
+        server.route(page_path(package),
+                     HttpRoute::ok("<meta property=\"og:image\" content=\"" +
+                                   server.url("/img/" + package).toUtf8() + "\">"));
+        QImage picture(48, 48, QImage::Format_RGBA8888);
+        picture.fill(QColor(0, 120, 200));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        server.route("/img/" + package + "=s128", HttpRoute::ok(png));
+    }
+    QString cache_file(const QString& package) const {
+        return *store_icons().data_dir + "/icons/" + package + ".png";
+    }
+    static QColor centre(QLabel* label) {
+        const QImage image = label->pixmap().toImage();
+        return image.pixelColor(image.width() / 2, image.height() / 2);
+    }
+
+    const QString DEFAULT_PATH = QStringLiteral("/default.png");
+    HttpsServer server;
+};
+
+// The placeholder picture is missing and its download fails (no route), so the window shows the
+// flat square, and every failed look-up, as it ends, asks for the picture once more: the store's
+// journal shows when each look-up starts (its page) and ends (the picture).
+TEST_F(SmartWindowStore, TwelveRowsLookUpFiveAtOnceInRowOrderAndFailuresRepaintNothing) {
+    constexpr int ROWS = 12;
+    QList<ScanResult> rows;
+    for (int i = 0; i < ROWS; ++i) {
+        const QString package = QStringLiteral("com.r%1").arg(i, 2, 10, QChar(u'0'));
+        page_stalls(package);
+        rows << rated(qPrintable(package), RiskLevel::SAFE);
+    }
+    auto* w = new SmartAppListWindow(main_window, rows, store_icons());
+    w->show();
+    const QList<QLabel*> labels = on_screen_order<QLabel>(*w, QStringLiteral("icon_lbl"));
+    const qint64 placeholder = labels[0]->pixmap().cacheKey();
+    // The window's own placeholder, then a page and a new placeholder for each row.
+    ASSERT_TRUE(wait_until([&] { return server.requests().size() == 1 + 2 * ROWS; },
+                           std::chrono::seconds(60)));
+    drain_events();
+
+    QList<int> started;
+    int running = 0, most = 0;
+    for (const HttpRequest& r : server.requests().mid(1)) {
+        if (r.path == DEFAULT_PATH) {
+            --running;
+            continue;
+        }
+        started << r.path.section(u'=', 1).section(u'&', 0, 0).mid(5).toInt();
+        most = std::max(most, ++running);
+    }
+    EXPECT_EQ(most, 5);
+    // Each round of five starts together, one time-out after the round before it; within a round
+    // the order is the threads' race.
+    for (qsizetype round = 0; round < started.size(); round += 5)
+        std::sort(started.begin() + round, started.begin() + std::min(round + 5, started.size()));
+    EXPECT_EQ(started, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    // Each new placeholder was the picture shown already, so no row was given a new one.
+    for (QLabel* label : labels) EXPECT_EQ(label->pixmap().cacheKey(), placeholder);
+}
+
+TEST_F(SmartWindowStore, ANewPlaceholderUnlikeTheShownOneIsShown) {
+    page_stalls(QStringLiteral("com.stalls"));
+    auto* w =
+        new SmartAppListWindow(main_window, {rated("com.stalls", RiskLevel::SAFE)}, store_icons());
+    w->show();
+    auto* label = find_widget<QLabel>(*w, QStringLiteral("icon_lbl"));
+    EXPECT_EQ(centre(label), QColor(0x46, 0x4B, 0x5A));
+    // The picture appears while the look-up waits, so its failure makes a placeholder of it.
+    QImage picture(48, 48, QImage::Format_RGBA8888);
+    picture.fill(QColor(200, 0, 0));
+    ASSERT_TRUE(picture.save(QDir(program_dir()).filePath(QStringLiteral("default.png"))));
+    EXPECT_TRUE(wait_until([&] { return centre(label) == QColor(200, 0, 0); }));
+}
+
+TEST_F(SmartWindowStore, AClosedWindowsLookUpsStillFetchAndCacheTheirIcons) {
+    // More rows than look-ups at once, so rows not yet begun when the window closed are done too.
+    QList<ScanResult> rows;
+    for (int i = 0; i < 8; ++i) {
+        const QString package = QStringLiteral("com.k%1").arg(i);
+        store_knows(package);
+        rows << rated(qPrintable(package), RiskLevel::SAFE);
+    }
+    QPointer<SmartAppListWindow> w = new SmartAppListWindow(main_window, rows, store_icons());
+    w->show();
+    w->close();
+    ASSERT_TRUE(wait_until([&] { return w.isNull(); }));
+    EXPECT_TRUE(wait_until([&] {
+        return std::all_of(rows.begin(), rows.end(), [&](const ScanResult& r) {
+            return QImage(cache_file(r.package)).size() == QSize(48, 48);
+        });
+    }));
 }
 
 TEST_F(SmartWindow, Screenshot) {

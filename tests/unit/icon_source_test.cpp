@@ -4,14 +4,16 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <thread>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -465,15 +467,43 @@ TEST_F(IconPlaceholder, DefaultPngThatDoesNotDecodeGivesTheFlatSquareAndStays) {
     EXPECT_TRUE(requested().isEmpty());
 }
 
-class IconThread : public IconSource {};
+class IconThread : public IconSource {
+  protected:
+    // What the look-ups' deliveries share with the test; held by the deliveries too, since
+    // their threads end after the test has seen the last one.
+    struct Seen {
+        std::mutex mutex;
+        std::condition_variable changed;
+        QList<int> started;  // rows whose delivery began, in that order
+        QSet<int> released;  // rows whose delivery may end
+        int inside = 0, most = 0, delivered = 0;
+    };
 
-TEST_F(IconThread, AtMostFiveOfTwelveRowsHoldAPermitAndAllGiveItBack) {
+    // Waits until `done` holds of `seen`, under its lock; false after `limit`.
+    static bool wait_for(Seen& seen, const std::function<bool()>& done,
+                         std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+        std::unique_lock lock(seen.mutex);
+        return seen.changed.wait_for(lock, limit, done);
+    }
+
+    // Rows com.row0… whose icons are all cached.
+    QStringList cached_rows(int rows) {
+        QStringList packages;
+        for (int i = 0; i < rows; ++i) {
+            packages << QStringLiteral("com.row%1").arg(i);
+            write_file(cache_file(packages.last()), encoded(APP_PICTURE, "PNG"));
+        }
+        return packages;
+    }
+};
+
+TEST_F(IconThread, AtMostFiveOfTwelveRowsAreLookedUpAtOnceAndAllAreDelivered) {
     constexpr int ROWS = 12;
     const QImage placeholder = put_default_png();
-    QStringList packages;
+    auto seen = std::make_shared<Seen>();
+    QList<IconRequest> requests;
     for (int i = 0; i < ROWS; ++i) {
         const QString package = QStringLiteral("com.row%1").arg(i);
-        packages << package;
         // Even rows come from the cache; odd rows wait on a page that stalls until the time-out.
         // The stalled page sends no byte of its body, so the stall shows after one time-out.
         if (i % 2 == 0) {
@@ -481,52 +511,94 @@ TEST_F(IconThread, AtMostFiveOfTwelveRowsHoldAPermitAndAllGiveItBack) {
         } else {
             server.route(page_path(package), HttpRoute::ok("x", HttpRoute::Mode::slow));
         }
+        // The first deliveries wait until five are inside at once; after that each delivery
+        // lingers a little, so a look-up that let another start before its delivery ended would
+        // put a sixth inside.
+        requests.append({package, [seen, placeholder](const QImage& image) {
+                             std::unique_lock lock(seen->mutex);
+                             EXPECT_TRUE(image == to_icon(APP_PICTURE) || image == placeholder);
+                             seen->most = std::max(seen->most, ++seen->inside);
+                             seen->changed.notify_all();
+                             seen->changed.wait_for(lock, std::chrono::seconds(30),
+                                                    [&] { return seen->most >= 5; });
+                             lock.unlock();
+                             std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                             lock.lock();
+                             --seen->inside;
+                             ++seen->delivered;
+                             seen->changed.notify_all();
+                         }});
     }
-
-    std::counting_semaphore<> permits(5);
-    std::mutex mutex;
-    std::condition_variable changed;
-    int inside = 0, most = 0, delivered = 0;
-    bool five_met = false;
-    // The first deliveries wait until five are inside at once, which the first five permits
-    // allow; after that each delivery lingers a little, so a permit given back before its
-    // delivery ends would let a sixth row in.
-    const auto deliver = [&](const QImage& image) {
-        std::unique_lock lock(mutex);
-        EXPECT_TRUE(image == to_icon(APP_PICTURE) || image == placeholder);
-        most = std::max(most, ++inside);
-        if (inside >= 5) five_met = true;
-        changed.notify_all();
-        changed.wait_for(lock, std::chrono::seconds(30), [&] { return five_met; });
-        lock.unlock();
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        lock.lock();
-        --inside;
-        ++delivered;
-    };
-    std::vector<std::thread> rows;
-    for (const QString& package : packages)
-        rows.emplace_back([&, package] { load_icon(permits, config, package, deliver); });
-    for (std::thread& t : rows) t.join();
-
-    EXPECT_EQ(most, 5);
-    EXPECT_EQ(delivered, ROWS);
-    for (int i = 0; i < 5; ++i) EXPECT_TRUE(permits.try_acquire());
-    EXPECT_FALSE(permits.try_acquire());
+    load_icons(config, requests);
+    ASSERT_TRUE(wait_for(*seen, [&] { return seen->delivered == ROWS; }));
+    EXPECT_EQ(seen->most, 5);
 }
 
-TEST_F(IconThread, GivesThePermitBackWhenDeliveryThrowsAndDeliversNothingForNothing) {
-    store_knows("com.example.app");
-    std::counting_semaphore<> permits(1);
-    int calls = 0;
-    load_icon(permits, config, "com.example.app", [&](const QImage& image) {
-        ++calls;
-        EXPECT_EQ(image, to_icon(APP_PICTURE));
-        throw std::runtime_error("the row is gone");
-    });
-    load_icon(permits, config, "not a package", [&](const QImage&) { ++calls; });
-    EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(permits.try_acquire());
+TEST_F(IconThread, RowsStartInTheirOrderEachWhenOneOfTheFiveBeforeItEnds) {
+    constexpr int ROWS = 12;
+    auto seen = std::make_shared<Seen>();
+    QList<IconRequest> requests;
+    int row = 0;
+    for (const QString& package : cached_rows(ROWS)) {
+        requests.append({package, [seen, row](const QImage&) {
+                             std::unique_lock lock(seen->mutex);
+                             seen->started << row;
+                             seen->changed.notify_all();
+                             seen->changed.wait(lock, [&] { return seen->released.contains(row); });
+                         }});
+        ++row;
+    }
+    load_icons(config, requests);
+    ASSERT_TRUE(wait_for(*seen, [&] { return seen->started.size() == 5; }));
+    // Five are held, and no sixth starts while they are.
+    EXPECT_FALSE(wait_for(
+        *seen, [&] { return seen->started.size() > 5; }, std::chrono::milliseconds(300)));
+    {
+        std::unique_lock lock(seen->mutex);
+        QList<int> first = seen->started;
+        std::sort(first.begin(), first.end());
+        EXPECT_EQ(first, (QList<int>{0, 1, 2, 3, 4}));
+    }
+    // Ending any of the held rows lets exactly the next row in order start.
+    const int release_order[] = {3, 0, 4, 5, 1, 2, 7, 6, 8, 9, 10, 11};
+    for (int next = 5, i = 0; i < ROWS; ++i) {
+        {
+            std::unique_lock lock(seen->mutex);
+            seen->released << release_order[i];
+            seen->changed.notify_all();
+        }
+        if (next == ROWS) continue;
+        ASSERT_TRUE(wait_for(*seen, [&] { return seen->started.size() == next + 1; }));
+        std::unique_lock lock(seen->mutex);
+        EXPECT_EQ(seen->started.last(), next);
+        ++next;
+    }
+    EXPECT_EQ(seen->started.size(), ROWS);
+}
+
+TEST_F(IconThread, AThrowingDeliveryEndsOnlyItsRowAndNothingIsDeliveredForNothing) {
+    auto seen = std::make_shared<Seen>();
+    // A name that gets no look-up, first, so it has long been taken when the last row is done.
+    QList<IconRequest> requests{{"not a package", [seen](const QImage&) {
+                                     const std::lock_guard lock(seen->mutex);
+                                     seen->started << -1;
+                                 }}};
+    // More rows than threads, so every thread meets a throw and must go on to its next row.
+    for (const QString& package : cached_rows(ICON_THREADS * 2))
+        requests.append({package, [seen](const QImage& image) {
+                             {
+                                 const std::lock_guard lock(seen->mutex);
+                                 EXPECT_EQ(image, to_icon(APP_PICTURE));
+                                 ++seen->delivered;
+                                 seen->changed.notify_all();
+                             }
+                             throw std::runtime_error("the row is gone");
+                         }});
+    load_icons(config, requests);
+    ASSERT_TRUE(wait_for(*seen, [&] { return seen->delivered == ICON_THREADS * 2; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::lock_guard lock(seen->mutex);
+    EXPECT_TRUE(seen->started.isEmpty());
 }
 
 }  // namespace
