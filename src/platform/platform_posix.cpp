@@ -1,5 +1,7 @@
 // The platform layer on systems other than Windows.
 #include <QDir>
+#include <QFont>
+#include <QFontDatabase>
 #include <QProcess>
 
 #include <signal.h>
@@ -21,6 +23,10 @@ void hide_console(QProcess&) {
 
 void kill_process(qint64 pid) {
     ::kill(static_cast<pid_t>(pid), SIGKILL);
+}
+
+QFont monospace_base_font() {
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
 }
 
 std::optional<QString> user_settings_base() {

@@ -1,4 +1,5 @@
 // The platform layer on Windows.
+#include <QFont>
 #include <QProcess>
 
 #include <windows.h>
@@ -24,6 +25,10 @@ void kill_process(qint64 pid) {
         TerminateProcess(process, 1);
         CloseHandle(process);
     }
+}
+
+QFont monospace_base_font() {
+    return QFont(u"Consolas"_s);
 }
 
 std::optional<QString> user_settings_base() {
