@@ -30,7 +30,8 @@ QString decode_default_code_page_leniently(const QByteArray& bytes);
 QFont monospace_base_font();
 
 // The per-user data folder (quorvel_fonwick under APPDATA on Windows, under XDG_CONFIG_HOME or
-// ~/.config elsewhere), formed anew on each call. Nothing when the variable it rests on is unset.
+// ~/.config elsewhere), formed from the environment as it is now; start-up forms it once. Nothing
+// when the variable it rests on is unset.
 std::optional<QString> user_data_dir();
 
 }  // namespace platform

@@ -21,7 +21,7 @@ class ActivityLog : public FreshFolders {
   protected:
     void SetUp() override {
         FreshFolders::SetUp();
-        app = make_app(offline_settings());
+        app = make_app(offline_settings(), folders());
     }
     // The log's lines that start with `prefix`, in order.
     QStringList lines_with(const QString& prefix) const {
