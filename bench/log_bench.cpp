@@ -16,7 +16,7 @@
 
 #include "gui/main_window.h"
 #include "gui/theme.h"
-#include "platform/app_dir.h"
+#include "platform/folders.h"
 #include "timed_application.h"
 
 namespace {
@@ -34,12 +34,12 @@ QString line_text(int i) {
     return QStringLiteral("  [OK] com.example.package%1").arg(i);
 }
 
-void BM_ActivityLog(benchmark::State& state) {
+void BM_ActivityLog(benchmark::State& state, const Folders& folders) {
     for (auto _ : state) {
         state.PauseTiming();
         Settings settings;
         settings.base_url = QStringLiteral("https://127.0.0.1:9/bin/");
-        auto* app = new FonwickToolApp(settings);
+        auto* app = new FonwickToolApp(settings, folders);
         QCoreApplication::processEvents();
         const long before = resident_bytes();
         timed_app()->reset();
@@ -83,17 +83,20 @@ void BM_PlainTextEditYardstick(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * LINES);
 }
 
-BENCHMARK(BM_ActivityLog)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainTextEditYardstick)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir folder;
-    APP_DIR = folder.path();
+    const Folders folders{folder.path(), folder.filePath(QStringLiteral("user"))};
     auto* app = new TimedApplication(argc, argv);
     apply_theme(*app);
+    benchmark::RegisterBenchmark("BM_ActivityLog", BM_ActivityLog, folders)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("BM_PlainTextEditYardstick", BM_PlainTextEditYardstick)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

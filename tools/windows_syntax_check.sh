@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# Compiles every source under src/ for Windows with MinGW's cross compiler, syntax only, against
-# the installed Qt and curl headers. It proves that the Windows branches (#ifdef Q_OS_WIN) compile;
-# it does not link or run anything for Windows.
+# Compiles the sources a Windows build compiles (the build names them: the Windows files of the
+# platform layer instead of the other system's) with MinGW's cross compiler, syntax only, against
+# the installed Qt and curl headers. It proves that the Windows code compiles; it does not link or
+# run anything for Windows.
 #
-# Usage: tools/windows_syntax_check.sh <folder holding the generated settings_defaults.h>
+# Usage: tools/windows_syntax_check.sh <generated folder> <source>...
+# (the generated folder holds settings_defaults.h)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-generated=${1:?usage: $0 <generated header folder>}
+if (($# < 2)); then
+  echo "usage: $0 <generated folder> <source>..." >&2
+  exit 1
+fi
+generated=$1
+shift
 cxx=x86_64-w64-mingw32-g++-posix
 if ! command -v "$cxx" >/dev/null; then
   echo "$cxx not found (Debian package g++-mingw-w64-x86-64-posix)" >&2
@@ -27,9 +34,8 @@ flags=(-std=c++20 -fsyntax-only -Wall -Wextra -Wno-attributes -Werror -fPIC
        -isystem "$qt" -isystem "$qt/QtCore" -isystem "$qt/QtGui" -isystem "$qt/QtWidgets")
 
 # One compiler per core; each prints its own errors, and xargs exits non-zero if any failed.
-count=$(find src -name '*.cpp' | wc -l)
-if find src -name '*.cpp' -print0 | sort -z |
-   xargs -0 -n 1 -P "$(nproc)" "$cxx" "${flags[@]}"; then
+count=$#
+if printf '%s\0' "$@" | xargs -0 -n 1 -P "$(nproc)" "$cxx" "${flags[@]}"; then
   echo "windows syntax check: all $count sources compile"
 else
   echo "windows syntax check: some of the $count sources do not compile (errors above)" >&2

@@ -6,7 +6,6 @@
 
 #include "apps/autostart_block.h"
 #include "apps/uninstall_batch.h"
-#include "platform/platform.h"
 #include "platform/worker.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -55,10 +54,10 @@ void confirm_delete(QWidget* window, const QStringList& ticked, const bridge::Br
 }
 
 void disable_autostart_selected(QWidget* window, const QStringList& ticked,
-                                const bridge::Bridge& bridge, const LogSink& log) {
+                                const bridge::Bridge& bridge,
+                                const std::optional<QString>& data_dir, const LogSink& log) {
     start_batch(window, ticked, DISABLING_COUNT, BLOCKING_STOPPED, log,
-                [bridge, log](const QStringList& packages) {
-                    // The folder is formed when the batch runs: nothing of it is held before.
-                    run_autostart_block(bridge, packages, platform::user_data_dir(), log);
+                [bridge, data_dir, log](const QStringList& packages) {
+                    run_autostart_block(bridge, packages, data_dir, log);
                 });
 }

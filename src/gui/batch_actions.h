@@ -1,7 +1,10 @@
 // The step both result windows share when a batch button is pressed: close, log, start the batch.
 #pragma once
 
+#include <QString>
 #include <QStringList>
+
+#include <optional>
 
 #include "bridge/bridge.h"
 #include "platform/log_sink.h"
@@ -14,6 +17,7 @@ class QWidget;
 void confirm_delete(QWidget* window, const QStringList& ticked, const bridge::Bridge& bridge,
                     const LogSink& log);
 
-// The same for auto-start blocking, saving to the per-user blocked list.
+// The same for auto-start blocking, saving to the blocked list of `data_dir`.
 void disable_autostart_selected(QWidget* window, const QStringList& ticked,
-                                const bridge::Bridge& bridge, const LogSink& log);
+                                const bridge::Bridge& bridge,
+                                const std::optional<QString>& data_dir, const LogSink& log);

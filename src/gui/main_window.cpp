@@ -25,8 +25,6 @@
 #include "gui/theme.h"
 #include "gui/weighted_rows.h"
 #include "phone/detection.h"
-#include "platform/app_dir.h"
-#include "platform/platform.h"
 #include "platform/ui_post.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -58,10 +56,12 @@ QIcon read_logo(const QString& path) {
 
 }  // namespace
 
-FonwickToolApp::FonwickToolApp(Settings settings, bridge::Limits limits, QWidget* parent)
+FonwickToolApp::FonwickToolApp(Settings settings, Folders folders, bridge::Limits limits,
+                               QWidget* parent)
     : QWidget(parent),
       m_settings(std::move(settings)),
-      m_bridge(bridge::Bridge::in_app_dir(APP_DIR, limits)) {
+      m_folders(std::move(folders)),
+      m_bridge(bridge::Bridge::in_app_dir(m_folders.program, limits)) {
     setObjectName(u"FonwickToolApp"_s);
     setProperty(theme::TOP_WINDOW, true);
     setWindowTitle(WINDOW_TITLE);
@@ -83,7 +83,7 @@ FonwickToolApp::FonwickToolApp(Settings settings, bridge::Limits limits, QWidget
     connect(m_detection, &Detection::device_line, m_device, &DevicePanel::set_device_line);
     connect(m_device, &DevicePanel::scan_requested, this, [this] {
         start_smart_scan(
-            m_device->scan_button(), m_bridge, log_sink(),
+            m_device->scan_button(), m_bridge, m_folders.user_data, log_sink(),
             [this](const QList<ScanResult>& results) { show_smart_app_list(results); });
     });
     connect(m_device, &DevicePanel::bloatware_requested, this, [this] {
@@ -96,7 +96,7 @@ FonwickToolApp::FonwickToolApp(Settings settings, bridge::Limits limits, QWidget
     bridge::ensure_bridge(m_bridge, m_settings, log_sink(), [this] { m_detection->start(); });
 
     show();
-    const QIcon logo = read_logo(QDir(APP_DIR).filePath(LOGO_FILE));
+    const QIcon logo = read_logo(QDir(m_folders.program).filePath(LOGO_FILE));
     if (!logo.isNull()) setWindowIcon(logo);
 }
 
@@ -181,8 +181,8 @@ void FonwickToolApp::show_panel(QWidget* panel) {
 
 IconConfig FonwickToolApp::icon_config() const {
     IconConfig config;
-    config.app_dir = APP_DIR;
-    config.data_dir = platform::user_data_dir();
+    config.app_dir = m_folders.program;
+    config.data_dir = m_folders.user_data;
     config.default_url = m_settings.default_url;
     config.store_url = m_settings.store_url;
     config.ca_file = m_settings.ca_file;
@@ -195,7 +195,8 @@ SmartAppListWindow* FonwickToolApp::show_smart_app_list(const QList<ScanResult>&
     connect(window, &SmartAppListWindow::uninstall_requested, this,
             [this, window] { confirm_delete(window, window->ticked(), m_bridge, log_sink()); });
     connect(window, &SmartAppListWindow::autostart_block_requested, this, [this, window] {
-        disable_autostart_selected(window, window->ticked(), m_bridge, log_sink());
+        disable_autostart_selected(window, window->ticked(), m_bridge, m_folders.user_data,
+                                   log_sink());
     });
     window->show();
     return window;

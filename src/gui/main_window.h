@@ -8,6 +8,7 @@
 #include "apps/smart_scan.h"
 #include "bridge/bridge.h"
 #include "icons/icon_source.h"
+#include "platform/folders.h"
 #include "platform/log_sink.h"
 #include "platform/settings.h"
 
@@ -26,9 +27,10 @@ class FonwickToolApp : public QWidget {
 
   public:
     // Builds and shows the window, checks the bridge and starts the phone detection once the
-    // bridge is ready. The bridge is the one in APP_DIR, with `limits`.
-    explicit FonwickToolApp(Settings settings, bridge::Limits limits = {},
-                            QWidget* parent = nullptr);
+    // bridge is ready. The bridge is the one in the program folder of `folders`, with `limits`;
+    // the jobs and the result windows' icons use the per-user folder of `folders`.
+    FonwickToolApp(Settings settings, Folders folders, bridge::Limits limits = {},
+                   QWidget* parent = nullptr);
 
     // Appends `message` and a newline to the activity log. Any thread; never waits for the line.
     void log(const QString& message);
@@ -36,6 +38,7 @@ class FonwickToolApp : public QWidget {
     LogSink log_sink();
 
     const Settings& settings() const { return m_settings; }
+    const Folders& folders() const { return m_folders; }
     // Whether the detection's poll loop runs (or is about to end after its current poll).
     bool detecting() const;
 
@@ -62,6 +65,7 @@ class FonwickToolApp : public QWidget {
     IconConfig icon_config() const;
 
     const Settings m_settings;
+    const Folders m_folders;
     const bridge::Bridge m_bridge;
     StatusBadge* m_badge = nullptr;
     GuidePanel* m_guide = nullptr;

@@ -5,7 +5,6 @@
 #include "apps/bloatware.h"
 #include "apps/smart_scan.h"
 #include "gui/device_panel.h"
-#include "platform/platform.h"
 #include "platform/ui_post.h"
 #include "platform/worker.h"
 
@@ -55,12 +54,13 @@ void start_scan(QPushButton* button, const QString& idle_text, const QString& st
 
 }  // namespace
 
-void start_smart_scan(QPushButton* button, const bridge::Bridge& bridge, const LogSink& log,
+void start_smart_scan(QPushButton* button, const bridge::Bridge& bridge,
+                      const std::optional<QString>& data_dir, const LogSink& log,
                       SmartResultsStep show_results) {
     start_scan<QList<ScanResult>>(
         button, SCAN_BUTTON_TEXT, SMART_SCAN_START, SMART_SCAN_STOPPED, log,
-        [bridge, log](const std::function<void()>& restore) {
-            return run_smart_scan(bridge, log, platform::user_data_dir(), restore);
+        [bridge, data_dir, log](const std::function<void()>& restore) {
+            return run_smart_scan(bridge, log, data_dir, restore);
         },
         std::move(show_results));
 }

@@ -11,7 +11,8 @@
 #include "bridge/bridge.h"
 #include "gui/main_window.h"
 #include "gui/theme.h"
-#include "platform/app_dir.h"
+#include "platform/folders.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -65,14 +66,17 @@ int run_program(int argc, char** argv, const Settings& settings,
         apply_theme(*app);
 
         const QString argv0 = argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString();
-        APP_DIR =
+        Folders folders;
+        folders.program =
             resolve_app_dir(QCoreApplication::applicationFilePath(), argv0, QDir::currentPath());
-        if (APP_DIR.isEmpty()) {
+        if (folders.program.isEmpty()) {
             std::fprintf(stderr, "Start-up failed: the program's folder cannot be determined\n");
             return 1;
         }
+        // Formed once: nothing changes the program's environment while it runs.
+        folders.user_data = platform::user_data_dir();
 
-        auto* window = new FonwickToolApp(settings);
+        auto* window = new FonwickToolApp(settings, folders);
         if (before_loop) before_loop(*window);
         QApplication::exec();
         return 0;

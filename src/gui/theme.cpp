@@ -2,9 +2,10 @@
 
 #include <QApplication>
 #include <QColor>
-#include <QFontDatabase>
 #include <QPalette>
 #include <QStyleFactory>
+
+#include "platform/platform.h"
 
 namespace {
 
@@ -68,11 +69,7 @@ QFont theme_font(int pixel_size, bool bold) {
 }
 
 QFont monospace_font(int pixel_size) {
-#ifdef Q_OS_WIN
-    QFont f(u"Consolas"_s);
-#else
-    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-#endif
+    QFont f = platform::monospace_base_font();
     f.setStyleHint(QFont::Monospace);
     f.setPixelSize(pixel_size);
     return f;

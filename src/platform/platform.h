@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QFont;
 class QProcess;
 
 namespace platform {
@@ -25,8 +26,12 @@ std::optional<QString> decode_default_code_page(const QByteArray& bytes);
 // The same for text that is only shown: whatever is not valid in it becomes U+FFFD.
 QString decode_default_code_page_leniently(const QByteArray& bytes);
 
+// The monospace font to size for the log: Consolas on Windows, the system's fixed font elsewhere.
+QFont monospace_base_font();
+
 // The per-user data folder (quorvel_fonwick under APPDATA on Windows, under XDG_CONFIG_HOME or
-// ~/.config elsewhere), formed anew on each call. Nothing when the variable it rests on is unset.
+// ~/.config elsewhere), formed from the environment as it is now; start-up forms it once. Nothing
+// when the variable it rests on is unset.
 std::optional<QString> user_data_dir();
 
 }  // namespace platform

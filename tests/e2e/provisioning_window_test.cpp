@@ -18,7 +18,7 @@ namespace {
 class StartUp : public FreshFolders {};
 
 TEST_F(StartUp, UnreachableDownloadLogsTheFailureAndKeepsSearching) {
-    FonwickToolApp* app = make_app(offline_settings());
+    FonwickToolApp* app = make_app(offline_settings(), folders());
     const QString name = platform::bridge_file_names().first();
     const QString failed = "[ERROR] Download failed for " + name + ": ";
     ASSERT_TRUE(wait_until([&] { return log_lines(*app).size() >= 3; }));
@@ -56,7 +56,7 @@ TEST_F(StartUp, DownloadedBridgeIsCheckedWrittenRunnableAndPolled) {
             bridge::sha256_hex(file == name ? bytes : "library " + file.toLatin1());
     }
 
-    FonwickToolApp* app = make_app(settings);
+    FonwickToolApp* app = make_app(settings, folders());
     ASSERT_TRUE(wait_until(
         [&] { return find_widget<QLabel>(*app, "lbl_badge")->text() == "  Phone Connected  "; }));
     drain_events();

@@ -75,7 +75,7 @@ class ScanWindows : public ScanJob {
 
     template <typename W>
     W* open_by(const char* button_name) {
-        app = make_app(settings);
+        app = make_app(settings, folders());
         QPushButton* button = find_widget<QPushButton>(*app, button_name);
         OpenWatch watch(app, button);
         button->click();

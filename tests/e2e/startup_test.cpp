@@ -1,4 +1,4 @@
-// The program as a process: where it finds its folder, how it ends, how a failed start ends.
+// The program as a process: where it finds its folders, how it ends, how a failed start ends.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -55,6 +55,40 @@ TEST_F(Startup, ProgramFolderIsFoundFromAnotherWorkingFolder) {
                   QDir::toNativeSeparators(program_dir()));
     }
 }
+
+#ifndef Q_OS_WIN
+TEST_F(Startup, PerUserFolderIsFormedFromTheEnvironmentAtStartUp) {
+    const QString xdg = QDir(root()).filePath(QStringLiteral("xdg"));
+    const QString home = QDir(root()).filePath(QStringLiteral("home"));
+    struct Case {
+        const char* name;
+        QString xdg_config_home;  // empty: unset
+        QString home;             // empty: unset
+        QString expected;
+    };
+    const Case cases[] = {
+        {"XDG_CONFIG_HOME first", xdg, home, QDir(xdg).filePath(QStringLiteral("quorvel_fonwick"))},
+        {"else ~/.config",
+         {},
+         home,
+         QDir(home).filePath(QStringLiteral(".config/quorvel_fonwick"))},
+        {"neither: nothing", {}, {}, QStringLiteral("nothing")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment env = offscreen();
+        env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        env.remove(QStringLiteral("HOME"));
+        if (!c.xdg_config_home.isEmpty())
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), c.xdg_config_home);
+        if (!c.home.isEmpty()) env.insert(QStringLiteral("HOME"), c.home);
+        QProcess* p =
+            run(QStringLiteral(FONWICK_DRIVER), {QStringLiteral("print-user-dir")}, root(), env);
+        EXPECT_EQ(p->exitCode(), 0);
+        EXPECT_EQ(QString::fromLocal8Bit(p->readAllStandardOutput()).trimmed(), c.expected);
+    }
+}
+#endif
 
 TEST_F(Startup, ToolkitOptionsOnTheCommandLineChangeNothing) {
     const QStringList plain = {QStringLiteral("print-look")};

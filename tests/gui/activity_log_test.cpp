@@ -1,4 +1,6 @@
-// The activity log: order across threads, lines before the event loop, verbatim text, read-only.
+// The activity log: order across threads, lines before the event loop, verbatim text, read-only,
+// its fixed-pitch font.
+#include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -19,7 +21,7 @@ class ActivityLog : public FreshFolders {
   protected:
     void SetUp() override {
         FreshFolders::SetUp();
-        app = make_app(offline_settings());
+        app = make_app(offline_settings(), folders());
     }
     // The log's lines that start with `prefix`, in order.
     QStringList lines_with(const QString& prefix) const {
@@ -114,6 +116,12 @@ TEST_F(ActivityLog, TextStartsSixPixelsInFromTheBoxEdges) {
     const QRect text = painted(box()->grab().toImage());
     EXPECT_EQ(text.left(), 6);
     EXPECT_NEAR(text.top(), 6, 1);
+}
+
+TEST_F(ActivityLog, TextIsInAFixedPitchFontOfTwelvePixels) {
+    const QFontInfo shown(box()->font());
+    EXPECT_TRUE(shown.fixedPitch()) << shown.family().toStdString();
+    EXPECT_EQ(shown.pixelSize(), 12);
 }
 
 TEST_F(ActivityLog, LongLinesWrapAtAnyCharacter) {

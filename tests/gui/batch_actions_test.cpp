@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "apps/blocked_list.h"
@@ -20,7 +22,8 @@ struct Row {
     bool ticked;
 };
 
-using Handler = void (*)(QWidget*, const QStringList&, const bridge::Bridge&, const LogSink&);
+using Handler =
+    std::function<void(QWidget*, const QStringList&, const bridge::Bridge&, const LogSink&)>;
 
 // A window that holds one check box per row and one button that hands its ticked names, in row
 // order, to `handler`, as a result window does.
@@ -64,10 +67,17 @@ class BatchActions : public BatchFixture {
     bool wait_for_line(const QString& line) {
         return wait_until([&] { return lines().contains(line); });
     }
+    // Auto-start blocking that saves to this test's per-user folder.
+    Handler disable_autostart() const {
+        return [data_dir = data_dir()](QWidget* window, const QStringList& ticked,
+                                       const bridge::Bridge& bridge, const LogSink& log) {
+            disable_autostart_selected(window, ticked, bridge, data_dir, log);
+        };
+    }
 };
 
 TEST_F(BatchActions, NothingTickedLogsSoClosesTheWindowAndRunsNothing) {
-    for (Handler handler : {&confirm_delete, &disable_autostart_selected}) {
+    for (const Handler& handler : {Handler(confirm_delete), disable_autostart()}) {
         QWidget* window = make_window({{"com.a", false}}, handler, adb(), sink());
         EXPECT_TRUE(press_and_window_gone(window));
     }
@@ -81,7 +91,7 @@ TEST_F(BatchActions, RemoveClosesTheWindowLogsTheCountAndUninstallsTheTickedRows
     fake->fallback(out("Success\n"));
     QWidget* window =
         make_window({{"com.a", true}, {"com.skip", false}, {"com.b", true}, {"com.c", true}},
-                    &confirm_delete, adb(), sink());
+                    confirm_delete, adb(), sink());
 
     EXPECT_TRUE(press_and_window_gone(window));
     const QString clean = QStringLiteral("Phone is clean! Client is good to go.");
@@ -100,8 +110,8 @@ TEST_F(BatchActions, RemoveClosesTheWindowLogsTheCountAndUninstallsTheTickedRows
 
 TEST_F(BatchActions, DisableAutostartClosesTheWindowLogsTheCountAndSavesToTheUserFolder) {
     fake->fallback(out(""));
-    QWidget* window = make_window({{"com.a", true}, {"com.skip", false}},
-                                  &disable_autostart_selected, adb(), sink());
+    QWidget* window =
+        make_window({{"com.a", true}, {"com.skip", false}}, disable_autostart(), adb(), sink());
 
     EXPECT_TRUE(press_and_window_gone(window));
     const QString last = QStringLiteral("Restart the phone to confirm auto-start is gone.");

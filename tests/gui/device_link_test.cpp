@@ -73,7 +73,7 @@ class DeviceLink : public FreshFolders {
 TEST_F(DeviceLink, AuthorisedPhoneShowsTheDevicePanelAndUnpluggingBringsTheGuideBack) {
     phones({{"R58M12", "device"}});
     props("samsung\r\n", " Galaxy S21 \n", "14\n");
-    app = make_app(settings);
+    app = make_app(settings, folders());
     const QString line = "Device: SAMSUNG Galaxy S21  |  Android 14";
     ASSERT_TRUE(wait_until([&] { return logged(line); }));
     EXPECT_EQ(log_lines(*app),
@@ -107,7 +107,7 @@ TEST_F(DeviceLink, AuthorisedPhoneShowsTheDevicePanelAndUnpluggingBringsTheGuide
 TEST_F(DeviceLink, UnauthorisedAllowedThenUnauthorisedAgainThenUnplugged) {
     phones({{"R58M12", "unauthorized"}});
     props("google", "Pixel 8", "15");
-    app = make_app(settings);
+    app = make_app(settings, folders());
     // Reported on every poll while no phone is shown; the guide stays.
     ASSERT_TRUE(wait_until([&] { return log_lines(*app).count(WAITING) >= 2; }));
     EXPECT_EQ(badge(), ALLOW);
@@ -141,7 +141,7 @@ TEST_F(DeviceLink, UnauthorisedAllowedThenUnauthorisedAgainThenUnplugged) {
 TEST_F(DeviceLink, AUiThreadThatFallsBehindTheLoopStillReportsThePhoneOnce) {
     phones({{"R58M12", "device"}});
     props("google", "Pixel 8", "15");
-    app = make_app(settings);
+    app = make_app(settings, folders());
     // The UI thread is busy for four polls: the loop must not report the phone on each.
     const QDeadlineTimer limit(std::chrono::seconds(20));
     while (polls() < 4 && !limit.hasExpired())
@@ -155,7 +155,7 @@ TEST_F(DeviceLink, AUiThreadThatFallsBehindTheLoopStillReportsThePhoneOnce) {
 
 TEST_F(DeviceLink, UnpluggingAnUnauthorisedPhoneChangesNothing) {
     phones({{"R58M12", "unauthorized"}});
-    app = make_app(settings);
+    app = make_app(settings, folders());
     ASSERT_TRUE(wait_until([&] { return badge() == ALLOW; }));
     phones({});
     let_polls_pass(1);
@@ -168,7 +168,7 @@ TEST_F(DeviceLink, UnpluggingAnUnauthorisedPhoneChangesNothing) {
 
 TEST_F(DeviceLink, TwoPhonesConnectAndRemovingTheAuthorisedOneChangesNothing) {
     phones({{"AAA", "unauthorized"}, {"BBB", "device"}});
-    app = make_app(settings);
+    app = make_app(settings, folders());
     ASSERT_TRUE(wait_until([&] { return badge() == CONNECTED; }));
     phones({{"AAA", "unauthorized"}});
     let_polls_pass(3);
@@ -180,7 +180,7 @@ TEST_F(DeviceLink, TwoPhonesConnectAndRemovingTheAuthorisedOneChangesNothing) {
 TEST_F(DeviceLink, AFailedPollChangesNothing) {
     phones({{"R58M12", "device"}});
     props("google", "Pixel 8", "15");
-    app = make_app(settings);
+    app = make_app(settings, folders());
     ASSERT_TRUE(wait_until([&] { return logged("Device: GOOGLE Pixel 8  |  Android 15"); }));
     // Output that cannot be decoded fails the run; without the failure this listing would unplug.
     fake->answer(bridge::cmd::DEVICES, {"List of devices attached\n\xff\n", {}, 0, 0});
@@ -195,7 +195,7 @@ TEST_F(DeviceLink, AFailedPollChangesNothing) {
 
 TEST_F(DeviceLink, ClosingTheWindowStopsTheLoop) {
     phones({});
-    app = make_app(settings);
+    app = make_app(settings, folders());
     let_polls_pass(2);
     app->close();
     EXPECT_FALSE(app->detecting());
@@ -208,7 +208,7 @@ TEST_F(DeviceLink, ClosingTheWindowStopsTheLoop) {
 TEST_F(DeviceLink, DeviceLineEdgeCases) {
     // No answers of their own: the fake writes only to standard error, so each value is empty.
     phones({{"R58M12", "device"}});
-    app = make_app(settings);
+    app = make_app(settings, folders());
     ASSERT_TRUE(wait_until([&] {
         return logged(
             "Device:  "
@@ -241,7 +241,7 @@ TEST_F(DeviceLink, MarkupFromThePhoneIsShownAsPlainText) {
         SCOPED_TRACE(model.toStdString());
         phones({{"R58M12", "device"}});
         props("x", model, "14");
-        app = make_app(settings);
+        app = make_app(settings, folders());
         const QString line = "X " + QString::fromUtf8(model) + "  |  Android 14";
         ASSERT_TRUE(wait_until([&] { return device_info()->text() == line; }));
         drain_events();
@@ -253,7 +253,7 @@ TEST_F(DeviceLink, MarkupFromThePhoneIsShownAsPlainText) {
 TEST_F(DeviceLink, AVeryLongDeviceLineKeepsTheWindowAtItsWidth) {
     phones({{"R58M12", "device"}});
     props("x", QByteArray(3000, 'M'), "14");
-    app = make_app(settings);
+    app = make_app(settings, folders());
     ASSERT_TRUE(wait_until([&] { return device_info()->text().size() > 3000; }));
     drain_events();
     EXPECT_EQ(app->width(), 780);
@@ -263,7 +263,7 @@ TEST_F(DeviceLink, AVeryLongDeviceLineKeepsTheWindowAtItsWidth) {
 TEST_F(DeviceLink, AFailedFirstReadKeepsTheLabelAndLogsTheError) {
     phones({{"R58M12", "device"}});
     props("bad \xff\n", "model\n", "14\n");
-    app = make_app(settings);
+    app = make_app(settings, folders());
     const QString error = "[ERROR] Could not read device info: ";
     ASSERT_TRUE(wait_until([&] {
         const QStringList l = log_lines(*app);

@@ -17,7 +17,7 @@ class MainLayout : public FreshFolders {
   protected:
     void SetUp() override {
         FreshFolders::SetUp();
-        app = make_app(offline_settings());
+        app = make_app(offline_settings(), folders());
         drain_events();
     }
     template <typename W>

@@ -1,4 +1,5 @@
 // The main window opens the result windows and acts on each window's own ticks.
+#include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -27,7 +28,7 @@ void record_press(W* window, Signal signal, QList<QStringList>& presses) {
 class ResultWindowWiring : public FreshFolders {};
 
 TEST_F(ResultWindowWiring, EachButtonActsOnItsOwnWindowAlsoWhileANewerOneIsOpen) {
-    FonwickToolApp* app = make_app(offline_settings());
+    FonwickToolApp* app = make_app(offline_settings(), folders());
     QPointer<SmartAppListWindow> older = app->show_smart_app_list(
         {rated("com.old.high", RiskLevel::HIGH), rated("com.old.safe", RiskLevel::SAFE)});
     QPointer<SmartAppListWindow> newer =
@@ -73,7 +74,7 @@ TEST_F(ResultWindowBatches, UninstallAndBlockingSendTheirOwnWindowsNames) {
     fake().answer(bridge::cmd::disable_component(u"com.new.high/com.new.high.Boot$Receiver"_s),
                   FakeAnswer{.out = "Component new state: disabled\n", .err = {}});
     fake().fallback(FakeAnswer{});
-    FonwickToolApp* app = make_app(offline_settings());
+    FonwickToolApp* app = make_app(offline_settings(), folders());
     QPointer<SmartAppListWindow> older = app->show_smart_app_list(
         {rated("com.old.high", RiskLevel::HIGH), rated("com.old.safe", RiskLevel::SAFE)});
     QPointer<SmartAppListWindow> newer =
@@ -107,6 +108,27 @@ TEST_F(ResultWindowBatches, UninstallAndBlockingSendTheirOwnWindowsNames) {
               }));
 }
 
+// The folders handed to the window are the only ones it uses: without a per-user folder nothing is
+// saved, also while the environment names one.
+TEST_F(ResultWindowBatches, WithoutAPerUserFolderBlockingLogsTheFailedSaveAndWritesNothing) {
+    fake().fallback(FakeAnswer{});
+    Folders no_user_folder = folders();
+    no_user_folder.user_data.reset();
+    FonwickToolApp* app = make_app(offline_settings(), no_user_folder);
+    QPointer<SmartAppListWindow> window =
+        app->show_smart_app_list({rated("com.new.high", RiskLevel::HIGH)});
+
+    find_widget<QPushButton>(*window, "btn_disable_autostart")->click();
+    ASSERT_TRUE(wait_until([&] {
+        return log_lines(*app).contains(u"Restart the phone to confirm auto-start is gone."_s);
+    }));
+    EXPECT_TRUE(log_lines(*app).contains(
+        u"  [ERROR] Could not save com.new.high to the blocked list: the per-user data folder "
+        u"cannot be formed: its environment variable is not set"_s))
+        << log_lines(*app).join(u'|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(config_dir()));
+}
+
 struct PressCase {
     const char* name;
     bool bloatware;      // the bloatware window with its one row ticked, else the smart scan's
@@ -127,7 +149,7 @@ TEST_P(ResultWindowPresses, ActOnceForTwoPressesBeforeTheWindowIsGone) {
     const PressCase& c = GetParam();
     fake().answer(bridge::cmd::uninstall(u"com.h"_s), FakeAnswer{.out = "Success\n", .err = {}});
     fake().fallback(FakeAnswer{});
-    FonwickToolApp* app = make_app(offline_settings());
+    FonwickToolApp* app = make_app(offline_settings(), folders());
     QWidget* w = nullptr;
     QList<bool> enabled_when_handed_on;
     const auto record = [&] {

@@ -19,7 +19,7 @@ namespace {
 using StartJob = void (*)(QPushButton*, const bridge::Bridge&, const LogSink&);
 
 void start_smart(QPushButton* b, const bridge::Bridge& bridge, const LogSink& log) {
-    start_smart_scan(b, bridge, log, [](const QList<ScanResult>&) {});
+    start_smart_scan(b, bridge, std::nullopt, log, [](const QList<ScanResult>&) {});
 }
 void start_bloatware(QPushButton* b, const bridge::Bridge& bridge, const LogSink& log) {
     start_bloatware_finder(b, bridge, log, [](const QList<BloatwareEntry>&) {});

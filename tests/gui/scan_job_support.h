@@ -92,7 +92,7 @@ class ScanJob : public FreshFolders {
     // `idle_text`.
     void run_job(const char* button, const QString& idle_text, const QString& last_line,
                  bridge::Limits limits = {}) {
-        app = make_app(offline_settings(), limits);
+        app = make_app(offline_settings(), folders(), limits);
         QPushButton* b = find_widget<QPushButton>(*app, button);
         watch = std::make_unique<RestoreWatch>(app, b);
         b->click();
@@ -109,7 +109,7 @@ class ScanJob : public FreshFolders {
     void run_job_without_bridge(const char* button, const QString& idle_text,
                                 const QString& error_start) {
         QFile::remove(fake().program());
-        app = make_app(offline_settings());
+        app = make_app(offline_settings(), folders());
         QPushButton* b = find_widget<QPushButton>(*app, button);
         RestoreWatch restore(app, b);
         b->click();

@@ -49,7 +49,7 @@ TEST_P(WindowIcon, UsesLogoOnlyWhenItDecodes) {
             break;
         }
     }
-    FonwickToolApp* app = make_app(offline_settings());
+    FonwickToolApp* app = make_app(offline_settings(), folders());
     drain_events();
     const bool valid = GetParam() == Logo::Valid;
     EXPECT_EQ(!app->windowIcon().isNull() &&

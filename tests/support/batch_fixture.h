@@ -37,9 +37,7 @@ class BatchFixture : public FreshFolders {
         return m_lines;
     }
     // Where the per-user folder lies for this test.
-    QString data_dir() const {
-        return QDir(config_dir()).filePath(QStringLiteral("quorvel_fonwick"));
-    }
+    QString data_dir() const { return *folders().user_data; }
 
     static FakeAnswer out(const QByteArray& text, int exit_code = 0) {
         return FakeAnswer{text, {}, exit_code, 0};

@@ -6,16 +6,17 @@
 #include <QFileInfo>
 #include <QTest>
 
-#include "platform/app_dir.h"
-
 void FreshFolders::SetUp() {
     ASSERT_TRUE(m_root.isValid());
     m_program_dir = QDir(m_root.path()).filePath(QStringLiteral("program folder"));
     m_config_dir = QDir(m_root.path()).filePath(QStringLiteral("config"));
     ASSERT_TRUE(QDir().mkpath(m_program_dir));
-    APP_DIR = m_program_dir;
     qputenv("XDG_CONFIG_HOME", m_config_dir.toLocal8Bit());
     qputenv("APPDATA", m_config_dir.toLocal8Bit());
+}
+
+Folders FreshFolders::folders() const {
+    return {m_program_dir, QDir(m_config_dir).filePath(QStringLiteral("quorvel_fonwick"))};
 }
 
 Settings FreshFolders::offline_settings() {

@@ -14,14 +14,16 @@
 #include <gtest/gtest.h>
 
 #include "bridge/bridge.h"
+#include "platform/folders.h"
 #include "platform/settings.h"
 #include "support/qt_print.h"
 
 class FonwickToolApp;
 class QWidget;
 
-// A fresh program folder (its path holds a space) and a fresh per-user folder for each test.
-// APP_DIR, XDG_CONFIG_HOME and APPDATA point into them for the test's duration.
+// A fresh program folder (its path holds a space) and a fresh per-user folder for each test,
+// handed to a main window as folders(). XDG_CONFIG_HOME and APPDATA point into them for the test's
+// duration, for the program's own start-up in a child process.
 class FreshFolders : public ::testing::Test {
   protected:
     void SetUp() override;
@@ -30,6 +32,8 @@ class FreshFolders : public ::testing::Test {
     QString bin_dir() const { return QDir(m_program_dir).filePath(QStringLiteral("bin")); }
     QString config_dir() const { return m_config_dir; }
     QString root() const { return m_root.path(); }
+    // The program folder and quorvel_fonwick under the configuration folder.
+    Folders folders() const;
 
     // Settings pointing nowhere: an unreachable download folder and no digests.
     static Settings offline_settings();
@@ -42,7 +46,8 @@ class FreshFolders : public ::testing::Test {
 
 // Builds and shows a main window. It is never destroyed (the process ends after the test), so a
 // detached worker of the window never meets freed memory.
-FonwickToolApp* make_app(const Settings& settings, bridge::Limits limits = {});
+FonwickToolApp* make_app(const Settings& settings, const Folders& folders,
+                         bridge::Limits limits = {});
 
 // The widget of type W named `name` under `root`; null when there is none.
 template <typename W>

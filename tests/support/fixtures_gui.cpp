@@ -6,8 +6,8 @@
 #include "gui/main_window.h"
 #include "support/fixtures.h"
 
-FonwickToolApp* make_app(const Settings& settings, bridge::Limits limits) {
-    return new FonwickToolApp(settings, limits);
+FonwickToolApp* make_app(const Settings& settings, const Folders& folders, bridge::Limits limits) {
+    return new FonwickToolApp(settings, folders, limits);
 }
 
 QStringList log_lines(const FonwickToolApp& app) {

@@ -1,7 +1,7 @@
 // The program folder's fallback rule and the built-in digest list.
 #include <gtest/gtest.h>
 
-#include "platform/app_dir.h"
+#include "platform/folders.h"
 #include "platform/settings.h"
 
 namespace {

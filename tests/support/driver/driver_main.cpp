@@ -1,5 +1,6 @@
 // The program's own start-up, driven by tests from outside through a mode named in argument 1:
-//   print-app-dir      prints APP_DIR on standard output, then closes the window
+//   print-app-dir      prints the program folder on standard output, then closes the window
+//   print-user-dir     prints the per-user folder, or "nothing", then closes the window
 //   close-while-busy   starts a worker that keeps logging, then closes the window
 //   print-look         prints the layout direction and the window's geometry, then closes it
 //   close-during-scans presses both scan buttons and closes the window once the fake bridge in
@@ -12,11 +13,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "gui/main_window.h"
 #include "gui/startup.h"
-#include "platform/app_dir.h"
 #include "platform/settings.h"
 #include "platform/worker.h"
 
@@ -26,7 +27,12 @@ int main(int argc, char** argv) {
     settings.base_url = QStringLiteral("https://127.0.0.1:9/bin/");
     auto hook = [mode](FonwickToolApp& app) {
         if (std::strcmp(mode, "print-app-dir") == 0) {
-            std::printf("%s\n", QDir::toNativeSeparators(APP_DIR).toLocal8Bit().constData());
+            std::printf("%s\n",
+                        QDir::toNativeSeparators(app.folders().program).toLocal8Bit().constData());
+        } else if (std::strcmp(mode, "print-user-dir") == 0) {
+            const std::optional<QString>& user = app.folders().user_data;
+            std::printf("%s\n", user ? QDir::toNativeSeparators(*user).toLocal8Bit().constData()
+                                     : "nothing");
         } else if (std::strcmp(mode, "print-look") == 0) {
             const QRect g = app.geometry();
             std::printf("%s %dx%d%+d%+d\n",
@@ -47,7 +53,8 @@ int main(int argc, char** argv) {
                 app.findChild<QPushButton*>(QString::fromLatin1(name))->click();
             auto* poll = new QTimer(&app);
             QObject::connect(poll, &QTimer::timeout, &app, [&app] {
-                QFile pids(QDir(APP_DIR).filePath(QStringLiteral("bin/fake_adb.pids")));
+                QFile pids(
+                    QDir(app.folders().program).filePath(QStringLiteral("bin/fake_adb.pids")));
                 if (pids.open(QIODevice::ReadOnly) && pids.readAll().count('\n') >= 2) app.close();
             });
             poll->start(20);

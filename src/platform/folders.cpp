@@ -1,9 +1,7 @@
-#include "platform/app_dir.h"
+#include "platform/folders.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-QString APP_DIR;
 
 QString resolve_app_dir(const QString& exe_path, const QString& argv0, const QString& cwd) {
     if (!exe_path.isEmpty()) {
