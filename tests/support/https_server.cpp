@@ -61,6 +61,22 @@ void make_leaf(const QString& dir, const QString& name, const QString& alt_names
               QStringLiteral("-extfile"), name + ".ext"});
 }
 
+QString mode_name(HttpRoute::Mode mode) {
+    switch (mode) {
+        case HttpRoute::Mode::slow:
+            return QStringLiteral("slow");
+        case HttpRoute::Mode::cut:
+            return QStringLiteral("cut");
+        case HttpRoute::Mode::trickle:
+            return QStringLiteral("trickle");
+        case HttpRoute::Mode::delayed:
+            return QStringLiteral("delayed");
+        case HttpRoute::Mode::normal:
+            break;
+    }
+    return QStringLiteral("normal");
+}
+
 }  // namespace
 
 HttpsServer::HttpsServer(Cert cert) {
@@ -124,10 +140,9 @@ void HttpsServer::write_routes() const {
         QJsonObject o;
         o.insert(QStringLiteral("status"), r.status);
         o.insert(QStringLiteral("body"), QString::fromLatin1(r.body.toBase64()));
-        o.insert(QStringLiteral("mode"), r.mode == HttpRoute::Mode::slow ? QStringLiteral("slow")
-                                         : r.mode == HttpRoute::Mode::cut
-                                             ? QStringLiteral("cut")
-                                             : QStringLiteral("normal"));
+        o.insert(QStringLiteral("mode"), mode_name(r.mode));
+        o.insert(QStringLiteral("piece"), r.piece);
+        o.insert(QStringLiteral("pause_ms"), static_cast<qint64>(r.pause.count()));
         if (!r.location.isEmpty()) o.insert(QStringLiteral("location"), r.location);
         routes.insert(path, o);
     }

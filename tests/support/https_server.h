@@ -8,20 +8,35 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <memory>
 
 struct HttpRoute {
-    enum class Mode { normal, slow, cut };
+    enum class Mode {
+        normal,
+        slow,     // half the body, then silence
+        cut,      // the whole length announced, half the body sent, then the connection closed
+        trickle,  // the body `piece` bytes at a time, each after `pause`
+        delayed,  // the whole answer after `pause`
+    };
     int status = 200;
     QByteArray body;
     Mode mode = Mode::normal;
     QString location;  // sent as Location when set
+    int piece = 0;
+    std::chrono::milliseconds pause{0};
 
     static HttpRoute ok(const QByteArray& body, Mode mode = Mode::normal) {
         return {200, body, mode, {}};
     }
     static HttpRoute status_only(int status) { return {status, "status page", Mode::normal, {}}; }
     static HttpRoute redirect(const QString& to) { return {302, {}, Mode::normal, to}; }
+    static HttpRoute trickle(const QByteArray& body, int piece, std::chrono::milliseconds pause) {
+        return {200, body, Mode::trickle, {}, piece, pause};
+    }
+    static HttpRoute delayed(const QByteArray& body, std::chrono::milliseconds pause) {
+        return {200, body, Mode::delayed, {}, 0, pause};
+    }
 };
 
 struct HttpRequest {

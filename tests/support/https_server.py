@@ -3,13 +3,15 @@
 Serves the routes in <dir>/routes.json, read anew for every request, so a test may change them
 while the server runs:
 
-    {"/bin/adb": {"status": 200, "body": base64, "mode": "normal" | "slow" | "cut",
-                  "location": "https://..."}}
+    {"/bin/adb": {"status": 200, "body": base64,
+                  "mode": "normal" | "slow" | "cut" | "trickle" | "delayed",
+                  "piece": 2, "pause_ms": 500, "location": "https://..."}}
 
 "slow" sends half the body and then nothing more; "cut" announces the whole length, sends half
-and closes. A path without a route answers 404. Every request is appended to
-<dir>/requests.jsonl with its path and headers. Prints "PORT <n>" once listening; ends when its
-standard input closes.
+and closes; "trickle" sends the body "piece" bytes at a time, each after "pause_ms"; "delayed"
+sends the whole answer after "pause_ms". A path without a route answers 404. Every request is
+appended to <dir>/requests.jsonl with its path and headers. Prints "PORT <n>" once listening;
+ends when its standard input closes.
 """
 import argparse
 import base64
@@ -49,13 +51,23 @@ def main():
                 return
             body = base64.b64decode(route.get("body", ""))
             mode = route.get("mode", "normal")
+            pause = route.get("pause_ms", 0) / 1000
+            if mode == "delayed":
+                time.sleep(pause)
             self.send_response(route.get("status", 200))
             if "location" in route:
                 self.send_header("Location", route["location"])
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
-            if mode == "normal":
+            if mode in ("normal", "delayed"):
                 self.wfile.write(body)
+                return
+            if mode == "trickle":
+                piece = max(1, route.get("piece", 1))
+                for start in range(0, len(body), piece):
+                    time.sleep(pause)
+                    self.wfile.write(body[start:start + piece])
+                    self.wfile.flush()
                 return
             self.wfile.write(body[: len(body) // 2])
             self.wfile.flush()

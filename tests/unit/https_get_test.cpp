@@ -1,4 +1,7 @@
-// The one HTTPS GET: verified TLS, https-only redirects, status and body checks.
+// The one HTTPS GET: verified TLS, https-only redirects, status and body checks, time limits.
+#include <chrono>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "platform/https_get.h"
@@ -65,6 +68,43 @@ TEST(HttpsGet, FailuresOfTheServerOrTheBody) {
             ADD_FAILURE() << "no failure";
         } catch (const HttpsError& e) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+}
+
+// Each wait is timed from the last byte that came, and the deadline bounds the whole request.
+TEST(HttpsGet, EachWaitAndTheWholeRequestEndAtTheirLimits) {
+    using namespace std::chrono_literals;
+    HttpsServer server;
+    const QByteArray steady("eight by", 8);
+    const struct {
+        const char* path;
+        HttpRoute route;
+        std::optional<std::chrono::milliseconds> deadline;
+        const char* says;  // null: the body arrives whole
+    } cases[] = {
+        {"/no-answer", HttpRoute::delayed(BODY, 60s), std::nullopt, "nothing received for 1000"},
+        {"/half-then-silence", HttpRoute::ok(QByteArray(4096, 'x'), HttpRoute::Mode::slow),
+         std::nullopt, "nothing received for 1000"},
+        {"/trickle-past-the-deadline", HttpRoute::trickle(QByteArray(40, 'x'), 1, 300ms), 2s,
+         "Operation timed out after"},
+        // Never silent for a whole wait: only a deadline could end it, and there is none.
+        {"/steady-trickle", HttpRoute::trickle(steady, 1, 300ms), std::nullopt, nullptr},
+    };
+    for (const auto& c : cases) server.route(c.path, c.route);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        HttpsOptions options = trusting(server);
+        options.deadline = c.deadline;
+        const auto limit = c.deadline.value_or(options.read_timeout);
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            EXPECT_EQ(https_get(server.url(c.path), options), steady);
+            EXPECT_EQ(c.says, nullptr) << "no failure";
+        } catch (const HttpsError& e) {
+            ASSERT_NE(c.says, nullptr) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+            EXPECT_LT(std::chrono::steady_clock::now() - start, 2 * limit);
         }
     }
 }
