@@ -9,9 +9,9 @@ while the server runs:
 
 "slow" sends half the body and then nothing more; "cut" announces the whole length, sends half
 and closes; "trickle" sends the body "piece" bytes at a time, each after "pause_ms"; "delayed"
-sends the whole answer after "pause_ms". A path without a route answers 404. Every request is
-appended to <dir>/requests.jsonl with its path and headers. Prints "PORT <n>" once listening;
-ends when its standard input closes.
+sends the whole answer after "pause_ms". A path without a route answers 404. Connections stay
+open between requests (HTTP/1.1). Every request is appended to <dir>/requests.jsonl with its path
+and headers. Prints "PORT <n>" once listening; ends when its standard input closes.
 """
 import argparse
 import base64
@@ -31,8 +31,29 @@ def main():
     parser.add_argument("--key", required=True)
     opts = parser.parse_args()
     journal_lock = threading.Lock()
+    routes_lock = threading.Lock()
+    routes_seen = {"text": None, "routes": {}}
+
+    def read_routes():
+        # Parsed again only when the text changed: routes that hold many pictures would
+        # otherwise make every request slow.
+        with routes_lock:
+            try:
+                with open(os.path.join(opts.dir, "routes.json"), "rb") as f:
+                    text = f.read()
+                if text != routes_seen["text"]:
+                    routes_seen["routes"] = json.loads(text)
+                    routes_seen["text"] = text
+            except (OSError, ValueError):
+                routes_seen["text"], routes_seen["routes"] = None, {}
+            return routes_seen["routes"]
 
     class Handler(http.server.BaseHTTPRequestHandler):
+        protocol_version = "HTTP/1.1"
+        # The head and the body go out as separate writes; with Nagle's algorithm the body would
+        # wait for the client's delayed acknowledgement of the head, 40 ms on every answer.
+        disable_nagle_algorithm = True
+
         def log_message(self, *args):
             pass
 
@@ -40,24 +61,23 @@ def main():
             with journal_lock, open(os.path.join(opts.dir, "requests.jsonl"), "a") as journal:
                 journal.write(json.dumps({"path": self.path,
                                           "headers": [[k, v] for k, v in self.headers.items()]}) + "\n")
-            try:
-                with open(os.path.join(opts.dir, "routes.json")) as f:
-                    routes = json.load(f)
-            except (OSError, ValueError):
-                routes = {}
-            route = routes.get(self.path)
+            route = read_routes().get(self.path)
             if route is None:
                 self.send_error(404)
                 return
-            body = base64.b64decode(route.get("body", ""))
+            status = route.get("status", 200)
+            # These answers have no body; one sent anyway would be read as the next answer.
+            no_body = status in (204, 304)
+            body = b"" if no_body else base64.b64decode(route.get("body", ""))
             mode = route.get("mode", "normal")
             pause = route.get("pause_ms", 0) / 1000
             if mode == "delayed":
                 time.sleep(pause)
-            self.send_response(route.get("status", 200))
+            self.send_response(status)
             if "location" in route:
                 self.send_header("Location", route["location"])
-            self.send_header("Content-Length", str(len(body)))
+            if not no_body:
+                self.send_header("Content-Length", str(len(body)))
             self.end_headers()
             if mode in ("normal", "delayed"):
                 self.wfile.write(body)
