@@ -47,15 +47,16 @@ struct HttpRequest {
 class HttpsServer {
   public:
     // Which certificate the server shows: one for 127.0.0.1 and localhost, or one for another
-    // host name only. Both are signed by ca_file().
-    enum class Cert { local, other_host };
+    // host name only, both signed by ca_file(); or none: plain HTTP, for tests that must see
+    // that nothing reaches it.
+    enum class Cert { local, other_host, none };
 
     explicit HttpsServer(Cert cert = Cert::local);
     ~HttpsServer();
     HttpsServer(const HttpsServer&) = delete;
     HttpsServer& operator=(const HttpsServer&) = delete;
 
-    // https://127.0.0.1:<port> followed by `path`.
+    // https://127.0.0.1:<port> (http:// for Cert::none) followed by `path`.
     QString url(const QString& path) const;
     // The CA that signed the server's certificates, and one that signed nothing of it.
     QString ca_file() const;
@@ -70,5 +71,6 @@ class HttpsServer {
     QTemporaryDir dir_;
     QProcess process_;
     int port_ = 0;
+    bool plain_ = false;
     QList<QPair<QString, HttpRoute>> routes_;
 };

@@ -11,7 +11,8 @@ while the server runs:
 and closes; "trickle" sends the body "piece" bytes at a time, each after "pause_ms"; "delayed"
 sends the whole answer after "pause_ms". A path without a route answers 404. Connections stay
 open between requests (HTTP/1.1). Every request is appended to <dir>/requests.jsonl with its path
-and headers. Prints "PORT <n>" once listening; ends when its standard input closes.
+and headers. Prints "PORT <n>" once listening; ends when its standard input closes. With
+--plain it speaks plain HTTP, without TLS.
 """
 import argparse
 import base64
@@ -27,8 +28,9 @@ import time
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--dir", required=True)
-    parser.add_argument("--cert", required=True)
-    parser.add_argument("--key", required=True)
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
+    parser.add_argument("--plain", action="store_true")
     opts = parser.parse_args()
     journal_lock = threading.Lock()
     routes_lock = threading.Lock()
@@ -97,9 +99,10 @@ def main():
 
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(opts.cert, opts.key)
-    server.socket = context.wrap_socket(server.socket, server_side=True)
+    if not opts.plain:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(opts.cert, opts.key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
 
     def watch_parent():
         sys.stdin.read()

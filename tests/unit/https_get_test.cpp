@@ -125,6 +125,28 @@ TEST(HttpsGet, RefusesAnUntrustedCaAndAWrongHostName) {
     EXPECT_TRUE(other.requests().isEmpty());
 }
 
+// A live plain-HTTP server that would answer: neither a plain address nor a redirect to one
+// reaches it.
+TEST(HttpsGet, NoRequestReachesAPlainHttpServer) {
+    HttpsServer plain(HttpsServer::Cert::none);
+    plain.route("/bin/adb", HttpRoute::ok(BODY));
+    HttpsServer server;
+    server.route("/to-plain", HttpRoute::redirect(plain.url("/bin/adb")));
+    const QString urls[] = {plain.url("/bin/adb"), server.url("/to-plain")};
+    for (const QString& url : urls) {
+        SCOPED_TRACE(url);
+        try {
+            https_get(url, trusting(server));
+            ADD_FAILURE() << "a plain-HTTP answer was accepted";
+        } catch (const HttpsError& e) {
+            EXPECT_NE(std::string(e.what()).find("Unsupported protocol"), std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_TRUE(plain.requests().isEmpty());
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
 TEST(HttpsGet, RefusesPlainHttpAndNoListener) {
     EXPECT_THROW(https_get("http://127.0.0.1:9/bin/adb"), HttpsError);
     EXPECT_THROW(https_get("https://127.0.0.1:9/bin/adb"), HttpsError);

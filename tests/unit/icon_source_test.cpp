@@ -228,6 +228,19 @@ TEST_F(IconSource, AStalledOrTricklingRequestEndsAtItsLimit) {
     }
 }
 
+// The picture is there on a live plain-HTTP server, and still never asked for.
+TEST_F(IconSource, APlainHttpIconAddressGetsANewPlaceholderAndNoRequest) {
+    const QImage placeholder = put_default_png();
+    HttpsServer plain(HttpsServer::Cert::none);
+    plain.route("/img/x=s128", HttpRoute::ok(encoded(APP_PICTURE, "PNG")));
+    server.route(page_path("plain.http"), HttpRoute::ok(meta_page(plain.url("/img/x=w240"))));
+    const IconLookup lookup = get_app_icon(config, "plain.http");
+    EXPECT_EQ(lookup.kind, IconLookup::Kind::new_placeholder);
+    EXPECT_EQ(lookup.image, placeholder);
+    EXPECT_FALSE(QFileInfo::exists(cache_file("plain.http")));
+    EXPECT_TRUE(plain.requests().isEmpty());
+}
+
 TEST_F(IconSource, ACacheFileThatCannotBeWrittenGivesANewPlaceholder) {
     const QImage placeholder = put_default_png();
     store_knows("com.example.app");
