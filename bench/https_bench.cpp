@@ -1,8 +1,9 @@
 // Network waits of the icon fetches against the local HTTPS server: how long a placeholder or a
 // store page keeps its caller when the server stalls or trickles (with the program's own time
-// limits), and 100 icon fetches five at a time against 20 fetches one after another, the bound
-// five at a time can reach.
-// Run: build/bench/https_bench (the stalls alone: --benchmark_filter=Stall)
+// limits), and 100 icon fetches five at a time, in a run's first result window and in a later
+// one, against 20 fetches one after another, the bound five at a time can reach.
+// Run: build/bench/https_bench (the stalls alone: --benchmark_filter=Stall, the fetches alone:
+// --benchmark_filter=IconFetches)
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -145,23 +146,42 @@ void stock_store(Bench& bench, std::chrono::milliseconds delay) {
 }
 
 // ICONS rows, each its own icon thread, PERMITS at a time, as a result window starts them.
+// Returns how many got an image.
+int open_window(const IconConfig& config) {
+    std::counting_semaphore<> permits(PERMITS);
+    std::atomic<int> delivered = 0;
+    std::vector<std::thread> rows;
+    for (int i = 0; i < ICONS; ++i) {
+        rows.emplace_back([&, i] {
+            load_icon(permits, config, QStringLiteral("com.bench.app%1").arg(i),
+                      [&](const QImage&) { ++delivered; });
+        });
+    }
+    for (std::thread& t : rows) t.join();
+    return delivered;
+}
+
+// A later window (cold 0): the connections of one before it are open. The first window of a run
+// (cold 1): a CA file of a new name, so nothing of an earlier request can be reused.
 void BM_IconFetchesFiveAtATime(benchmark::State& state) {
     Bench bench;
     stock_store(bench, std::chrono::milliseconds(state.range(0)));
+    const bool cold = state.range(1) != 0;
+    const QString trust = bench.config.ca_file;
     int run = 0;
-    for (auto _ : state) {
+    if (!cold) {
         bench.new_cache(++run);
-        std::counting_semaphore<> permits(PERMITS);
-        std::atomic<int> delivered = 0;
-        std::vector<std::thread> rows;
-        for (int i = 0; i < ICONS; ++i) {
-            rows.emplace_back([&, i] {
-                load_icon(permits, bench.config, QStringLiteral("com.bench.app%1").arg(i),
-                          [&](const QImage&) { ++delivered; });
-            });
+        open_window(bench.config);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.new_cache(++run);
+        if (cold) {
+            bench.config.ca_file = trust + QString::number(run);
+            QFile::copy(trust, bench.config.ca_file);
         }
-        for (std::thread& t : rows) t.join();
-        if (delivered != ICONS) state.SkipWithError("an icon was not delivered");
+        state.ResumeTiming();
+        if (open_window(bench.config) != ICONS) state.SkipWithError("an icon was not delivered");
     }
 }
 
@@ -187,9 +207,8 @@ BENCHMARK(BM_StallPlaceholderHalfThenSilence)->Unit(benchmark::kSecond)->Iterati
 BENCHMARK(BM_StallPlaceholderTrickle)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_StallStorePageHalfThenSilence)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_IconFetchesFiveAtATime)
-    ->Arg(0)
-    ->Arg(100)
-    ->ArgName("delay_ms")
+    ->ArgsProduct({{0, 100}, {0, 1}})
+    ->ArgNames({"delay_ms", "cold"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,6 +16,9 @@ constexpr long MAX_REDIRECTS = 10;
 // Longest sleep of the transfer loop while no stall check is due; curl wakes it sooner for its
 // own limits.
 constexpr qint64 IDLE_POLL_MS = 1000;
+
+// Idle clients kept for later requests: enough for the icon threads of two result windows.
+constexpr size_t MAX_IDLE_CLIENTS = 10;
 
 using Clock = std::chrono::steady_clock;
 
@@ -86,6 +90,83 @@ struct SlistDeleter {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
 
+// An easy handle and the multi handle that runs it. The multi handle keeps the connections its
+// transfers left open, so a later request to the same host skips the TLS handshake and the
+// reading of the CA file, which every new connection does anew (curl's own cache of the store
+// has no effect in the curl of Debian 12); threads that each read it at once spent most of their
+// time in OpenSSL's locks.
+struct Client {
+    std::unique_ptr<CURLM, MultiDeleter> multi{curl_multi_init()};
+    std::unique_ptr<CURL, CurlDeleter> easy{curl_easy_init()};
+};
+
+// Clients between requests, shared by every thread; each serves one request at a time. They are
+// kept by CA file: a connection verified against one set of roots never serves a request that
+// trusts another.
+class ClientPool {
+  public:
+    std::unique_ptr<Client> take(const QString& ca_file) {
+        {
+            const std::lock_guard lock(m_mutex);
+            for (auto it = m_idle.rbegin(); it != m_idle.rend(); ++it) {
+                if (it->ca_file != ca_file) continue;
+                std::unique_ptr<Client> client = std::move(it->client);
+                m_idle.erase(std::next(it).base());
+                return client;
+            }
+        }
+        auto client = std::make_unique<Client>();
+        if (!client->multi || !client->easy)
+            throw HttpsError("the HTTPS client could not be set up");
+        return client;
+    }
+
+    void give_back(const QString& ca_file, std::unique_ptr<Client> client) {
+        // Nothing of the request that ended stays set: its buffers are gone.
+        curl_easy_reset(client->easy.get());
+        std::unique_ptr<Client> oldest;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_idle.push_back({ca_file, std::move(client)});
+            if (m_idle.size() <= MAX_IDLE_CLIENTS) return;
+            oldest = std::move(m_idle.front().client);
+            m_idle.pop_front();
+        }
+        // Its connections close here, outside the lock.
+    }
+
+  private:
+    struct Idle {
+        QString ca_file;
+        std::unique_ptr<Client> client;
+    };
+    std::mutex m_mutex;
+    std::deque<Idle> m_idle;
+};
+
+// Never destroyed: a detached worker may still be inside a request when the process ends.
+ClientPool& client_pool() {
+    static ClientPool* pool = new ClientPool;
+    return *pool;
+}
+
+// A client taken from the pool for one request and given back at its end, whatever the end.
+class Lease {
+  public:
+    explicit Lease(const QString& ca_file)
+        : m_ca_file(ca_file), m_client(client_pool().take(ca_file)) {}
+    ~Lease() { client_pool().give_back(m_ca_file, std::move(m_client)); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+
+    CURLM* multi() const { return m_client->multi.get(); }
+    CURL* easy() const { return m_client->easy.get(); }
+
+  private:
+    QString m_ca_file;
+    std::unique_ptr<Client> m_client;
+};
+
 // Runs the transfer of `easy` to its end. The loop wakes when the stall check is due, so a
 // stall is noticed at its limit, not at curl's next idle wake-up a second later.
 CURLcode perform(CURLM* multi, CURL* easy, const Transfer& t) {
@@ -114,10 +195,8 @@ QByteArray https_get(const QString& url, const HttpsOptions& options) {
     static std::once_flag global_init;
     std::call_once(global_init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
-    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    if (!multi || !curl) throw HttpsError("the HTTPS client could not be set up");
-    CURL* c = curl.get();
+    const Lease client(options.ca_file);
+    CURL* c = client.easy();
 
     const QByteArray url_bytes = url.toUtf8();
     const QByteArray ca_bytes = options.ca_file.toLocal8Bit();
@@ -154,7 +233,7 @@ QByteArray https_get(const QString& url, const HttpsOptions& options) {
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_text);
 
-    const CURLcode code = perform(multi.get(), c, transfer);
+    const CURLcode code = perform(client.multi(), c, transfer);
     if (transfer.too_long)
         throw HttpsError("the body is longer than " + std::to_string(options.max_body) + " bytes");
     if (transfer.stalled)

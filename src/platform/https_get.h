@@ -31,4 +31,5 @@ struct HttpsOptions {
 
 // GETs `url` (https only, for the request and for every redirect it follows), verifying the
 // server's certificate and host name, with "User-Agent: Mozilla/5.0" as the one added header.
+// Connections stay open for later requests of any thread that trust the same CA file.
 QByteArray https_get(const QString& url, const HttpsOptions& options = {});

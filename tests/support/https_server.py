@@ -10,17 +10,17 @@ while the server runs:
 "slow" sends half the body and then nothing more; "cut" announces the whole length, sends half
 and closes; "trickle" sends the body "piece" bytes at a time, each after "pause_ms"; "delayed"
 sends the whole answer after "pause_ms". A path without a route answers 404. Connections stay
-open between requests (HTTP/1.1). Every request is appended to <dir>/requests.jsonl with its path
-and headers. Prints "PORT <n>" once listening; ends when its standard input closes. With
---plain it speaks plain HTTP, without TLS.
+open between requests (HTTP/1.1), each served by a process of its own. Every request is
+appended to <dir>/requests.jsonl with its path and headers. Prints "PORT <n>" once listening;
+ends when its standard input closes. With --plain it speaks plain HTTP, without TLS.
 """
 import argparse
 import base64
 import http.server
 import json
 import os
+import socketserver
 import ssl
-import sys
 import threading
 import time
 
@@ -32,23 +32,20 @@ def main():
     parser.add_argument("--key")
     parser.add_argument("--plain", action="store_true")
     opts = parser.parse_args()
-    journal_lock = threading.Lock()
-    routes_lock = threading.Lock()
     routes_seen = {"text": None, "routes": {}}
 
     def read_routes():
         # Parsed again only when the text changed: routes that hold many pictures would
         # otherwise make every request slow.
-        with routes_lock:
-            try:
-                with open(os.path.join(opts.dir, "routes.json"), "rb") as f:
-                    text = f.read()
-                if text != routes_seen["text"]:
-                    routes_seen["routes"] = json.loads(text)
-                    routes_seen["text"] = text
-            except (OSError, ValueError):
-                routes_seen["text"], routes_seen["routes"] = None, {}
-            return routes_seen["routes"]
+        try:
+            with open(os.path.join(opts.dir, "routes.json"), "rb") as f:
+                text = f.read()
+            if text != routes_seen["text"]:
+                routes_seen["routes"] = json.loads(text)
+                routes_seen["text"] = text
+        except (OSError, ValueError):
+            routes_seen["text"], routes_seen["routes"] = None, {}
+        return routes_seen["routes"]
 
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
@@ -60,9 +57,15 @@ def main():
             pass
 
         def do_GET(self):
-            with journal_lock, open(os.path.join(opts.dir, "requests.jsonl"), "a") as journal:
-                journal.write(json.dumps({"path": self.path,
-                                          "headers": [[k, v] for k, v in self.headers.items()]}) + "\n")
+            line = json.dumps({"path": self.path,
+                               "headers": [[k, v] for k, v in self.headers.items()]}) + "\n"
+            # One appending write per line: the processes of several connections never mix lines.
+            journal = os.open(os.path.join(opts.dir, "requests.jsonl"),
+                              os.O_WRONLY | os.O_APPEND | os.O_CREAT)
+            try:
+                os.write(journal, line.encode())
+            finally:
+                os.close(journal)
             route = read_routes().get(self.path)
             if route is None:
                 self.send_error(404)
@@ -97,16 +100,34 @@ def main():
                 time.sleep(3600)
             self.close_connection = True
 
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
+    def watch_parent():
+        # Straight from the descriptor: a forked process may not share the parent's reader.
+        while os.read(0, 4096):
+            pass
+        os._exit(0)
+
+    class Server(socketserver.ForkingMixIn, http.server.HTTPServer):
+        # Each connection has a process of its own, so clients that ask at once are answered at
+        # once, not in turn by one interpreter. Stalled answers keep theirs for good, so the
+        # default bound of 40 could stop the server accepting.
+        max_children = 1000
+
+        def finish_request(self, request, client_address):
+            threading.Thread(target=watch_parent, daemon=True).start()
+            if not opts.plain:
+                try:
+                    request.do_handshake()
+                except OSError:
+                    return  # a client that refused the certificate, as tests make them do
+            super().finish_request(request, client_address)
+
+    server = Server(("127.0.0.1", 0), Handler)
     if not opts.plain:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(opts.cert, opts.key)
-        server.socket = context.wrap_socket(server.socket, server_side=True)
-
-    def watch_parent():
-        sys.stdin.read()
-        os._exit(0)
+        # The handshake runs in the connection's process, so a slow client holds up no other.
+        server.socket = context.wrap_socket(server.socket, server_side=True,
+                                            do_handshake_on_connect=False)
 
     threading.Thread(target=watch_parent, daemon=True).start()
     print("PORT", server.server_address[1], flush=True)

@@ -109,6 +109,30 @@ TEST(HttpsGet, EachWaitAndTheWholeRequestEndAtTheirLimits) {
     }
 }
 
+// A connection stays open after a request; a later request that trusts another CA file, or the
+// system's roots, must be verified anew, and one on the kept connection still gets every rule.
+TEST(HttpsGet, AKeptConnectionServesOnlyRequestsOfTheSameTrust) {
+    HttpsServer server;
+    server.route("/bin/adb", HttpRoute::ok(BODY));
+    server.route("/stall", HttpRoute::ok(QByteArray(4096, 'x'), HttpRoute::Mode::slow));
+    HttpsOptions untrusted = trusting(server);
+    untrusted.ca_file = server.other_ca_file();
+    // Each refused request right after one that trusted the server.
+    for (const HttpsOptions& other : {HttpsOptions{}, untrusted}) {
+        ASSERT_EQ(https_get(server.url("/bin/adb"), trusting(server)), BODY);
+        EXPECT_THROW(https_get(server.url("/bin/adb"), other), HttpsError);
+    }
+    EXPECT_EQ(server.requests().size(), 2);
+
+    HttpsOptions bounded = trusting(server);
+    bounded.max_body = BODY.size() - 1;
+    EXPECT_THROW(https_get(server.url("/bin/adb"), bounded), HttpsError);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(https_get(server.url("/stall"), trusting(server)), HttpsError);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2 * trusting(server).read_timeout);
+    for (const HttpRequest& request : server.requests()) EXPECT_EQ(request.headers.size(), 2);
+}
+
 TEST(HttpsGet, RefusesAnUntrustedCaAndAWrongHostName) {
     HttpsServer server;
     server.route("/bin/adb", HttpRoute::ok(BODY));
