@@ -45,6 +45,7 @@ void write_atomically(const QString& path, const QByteArray& body, bool executab
 
 void fetch_one(const QString& path, const QString& name, const Settings& settings,
                bool executable) {
+    // No deadline in all: the files are large, and each wait for data ends at its own limit.
     HttpsOptions options;
     options.ca_file = settings.ca_file;
     const QByteArray body = https_get(settings.base_url + name, options);

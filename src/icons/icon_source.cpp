@@ -27,11 +27,13 @@ const QString DETAILS_PATH = u"/store/apps/details?id="_s;
 const QString DETAILS_LANGUAGE = u"&hl=en"_s;
 const QString SIZE_SUFFIX = u"=s128"_s;
 
-HttpsOptions options_for(const IconConfig& config, std::chrono::milliseconds timeout) {
+HttpsOptions options_for(const IconConfig& config, std::chrono::milliseconds timeout,
+                         std::chrono::milliseconds deadline) {
     HttpsOptions o;
     o.ca_file = config.ca_file;
     o.connect_timeout = timeout;
     o.read_timeout = timeout;
+    o.deadline = deadline;
     o.max_body = config.max_body;
     return o;
 }
@@ -137,7 +139,8 @@ QImage make_placeholder(const IconConfig& config) {
     if (QFileInfo::exists(path)) return icon_from_file(path).value_or(flat_placeholder());
     try {
         const QByteArray body =
-            https_get(config.default_url, options_for(config, config.placeholder_timeout));
+            https_get(config.default_url,
+                      options_for(config, config.placeholder_timeout, config.placeholder_deadline));
         // Only a picture is kept: a stored file that does not decode would never be fetched again.
         const std::optional<QImage> icon = icon_from_bytes(body);
         if (icon && !save_file_atomically(path, body).has_value()) return *icon;
@@ -204,12 +207,13 @@ IconLookup get_app_icon(const IconConfig& config, const QString& package) {
     std::optional<QImage> icon;
     try {
         const QString page_url = config.store_url + DETAILS_PATH + package + DETAILS_LANGUAGE;
-        const QString html =
-            decode_page(https_get(page_url, options_for(config, config.page_timeout)));
+        const QString html = decode_page(
+            https_get(page_url, options_for(config, config.page_timeout, config.page_deadline)));
         const std::optional<QString> address = find_icon_address(html);
         if (!address) return {};
         if (is_https_address(*address)) {
-            icon = icon_from_bytes(https_get(*address, options_for(config, config.image_timeout)));
+            icon = icon_from_bytes(https_get(
+                *address, options_for(config, config.image_timeout, config.image_deadline)));
         }
     } catch (const HttpsError&) {
         // Whichever request failed, the fetch has ended; the row gets a new placeholder.

@@ -17,9 +17,14 @@ struct IconConfig {
     QString default_url;              // address of the placeholder picture
     QString store_url;                // scheme and host of the app store
     QString ca_file;                  // CA file replacing the system's roots; empty: the system's
+    // Each request's longest wait for data (the connection, every further byte) and its time in
+    // all. The placeholder is fetched on the UI thread as a window opens: 5 seconds at most.
     std::chrono::milliseconds placeholder_timeout{5000};
+    std::chrono::milliseconds placeholder_deadline{5000};
     std::chrono::milliseconds page_timeout{10000};
+    std::chrono::milliseconds page_deadline{30000};
     std::chrono::milliseconds image_timeout{10000};
+    std::chrono::milliseconds image_deadline{30000};
     qsizetype max_body = 8 << 20;  // longest page or picture accepted, in bytes
 };
 

@@ -61,24 +61,45 @@ void make_leaf(const QString& dir, const QString& name, const QString& alt_names
               QStringLiteral("-extfile"), name + ".ext"});
 }
 
+QString mode_name(HttpRoute::Mode mode) {
+    switch (mode) {
+        case HttpRoute::Mode::slow:
+            return QStringLiteral("slow");
+        case HttpRoute::Mode::cut:
+            return QStringLiteral("cut");
+        case HttpRoute::Mode::trickle:
+            return QStringLiteral("trickle");
+        case HttpRoute::Mode::delayed:
+            return QStringLiteral("delayed");
+        case HttpRoute::Mode::normal:
+            break;
+    }
+    return QStringLiteral("normal");
+}
+
 }  // namespace
 
-HttpsServer::HttpsServer(Cert cert) {
+HttpsServer::HttpsServer(Cert cert) : plain_(cert == Cert::none) {
     if (!dir_.isValid()) throw std::runtime_error("no temporary folder for the server");
     const QString d = dir_.path();
-    make_ca(d, QStringLiteral("ca"));
-    make_ca(d, QStringLiteral("other_ca"));
-    const QString leaf = cert == Cert::local ? QStringLiteral("local") : QStringLiteral("other");
-    make_leaf(d, leaf,
-              cert == Cert::local ? QStringLiteral("IP:127.0.0.1,DNS:localhost")
-                                  : QStringLiteral("DNS:other.example"));
+    QStringList args{QStringLiteral(FONWICK_HTTPS_SERVER_SCRIPT), QStringLiteral("--dir"), d};
+    if (plain_) {
+        args << QStringLiteral("--plain");
+    } else {
+        make_ca(d, QStringLiteral("ca"));
+        make_ca(d, QStringLiteral("other_ca"));
+        const QString leaf =
+            cert == Cert::local ? QStringLiteral("local") : QStringLiteral("other");
+        make_leaf(d, leaf,
+                  cert == Cert::local ? QStringLiteral("IP:127.0.0.1,DNS:localhost")
+                                      : QStringLiteral("DNS:other.example"));
+        args << QStringLiteral("--cert") << QDir(d).filePath(leaf + ".pem")
+             << QStringLiteral("--key") << QDir(d).filePath(leaf + ".key");
+    }
     write_routes();
 
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QStringLiteral(FONWICK_PYTHON),
-                   {QStringLiteral(FONWICK_HTTPS_SERVER_SCRIPT), QStringLiteral("--dir"), d,
-                    QStringLiteral("--cert"), QDir(d).filePath(leaf + ".pem"),
-                    QStringLiteral("--key"), QDir(d).filePath(leaf + ".key")});
+    process_.start(QStringLiteral(FONWICK_PYTHON), args);
     if (!process_.waitForStarted(WAIT_MS)) throw std::runtime_error("the server did not start");
     while (!process_.canReadLine()) {
         if (!process_.waitForReadyRead(WAIT_MS))
@@ -95,7 +116,10 @@ HttpsServer::~HttpsServer() {
 }
 
 QString HttpsServer::url(const QString& path) const {
-    return QStringLiteral("https://127.0.0.1:%1%2").arg(port_).arg(path);
+    return QStringLiteral("%1://127.0.0.1:%2%3")
+        .arg(plain_ ? QStringLiteral("http") : QStringLiteral("https"))
+        .arg(port_)
+        .arg(path);
 }
 
 QString HttpsServer::ca_file() const {
@@ -124,10 +148,9 @@ void HttpsServer::write_routes() const {
         QJsonObject o;
         o.insert(QStringLiteral("status"), r.status);
         o.insert(QStringLiteral("body"), QString::fromLatin1(r.body.toBase64()));
-        o.insert(QStringLiteral("mode"), r.mode == HttpRoute::Mode::slow ? QStringLiteral("slow")
-                                         : r.mode == HttpRoute::Mode::cut
-                                             ? QStringLiteral("cut")
-                                             : QStringLiteral("normal"));
+        o.insert(QStringLiteral("mode"), mode_name(r.mode));
+        o.insert(QStringLiteral("piece"), r.piece);
+        o.insert(QStringLiteral("pause_ms"), static_cast<qint64>(r.pause.count()));
         if (!r.location.isEmpty()) o.insert(QStringLiteral("location"), r.location);
         routes.insert(path, o);
     }

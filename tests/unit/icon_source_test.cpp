@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -204,6 +205,54 @@ TEST_F(IconSource, OutcomeOfEachWayAFetchEnds) {
     }
     EXPECT_FALSE(requested().contains("/img/wrong=s128"));
     EXPECT_FALSE(requested().contains(DEFAULT_PATH));
+}
+
+// A store or an image host that stalls or trickles ends the fetch at the wait's limit or at the
+// deadline, whichever comes first, and the row gets a new placeholder.
+TEST_F(IconSource, AStalledOrTricklingRequestEndsAtItsLimit) {
+    using namespace std::chrono_literals;
+    const QImage placeholder = put_default_png();
+    config.page_deadline = config.image_deadline = 2s;
+    const HttpRoute half = HttpRoute::ok(QByteArray(4096, ' '), HttpRoute::Mode::slow);
+    const HttpRoute trickle = HttpRoute::trickle(QByteArray(40, ' '), 1, 300ms);
+    const struct {
+        const char* package;
+        bool page_stalls;  // else the image does
+        HttpRoute route;
+        std::chrono::milliseconds limit;
+    } cases[] = {
+        {"page.half", true, half, config.page_timeout},
+        {"page.trickle", true, trickle, config.page_deadline},
+        {"image.half", false, half, config.image_timeout},
+        {"image.trickle", false, trickle, config.image_deadline},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.package);
+        const QString image = QStringLiteral("/img/%1").arg(c.package);
+        server.route(page_path(c.package),
+                     c.page_stalls ? c.route : HttpRoute::ok(meta_page(server.url(image))));
+        server.route(image + "=s128", c.route);
+        const auto start = std::chrono::steady_clock::now();
+        const IconLookup lookup = get_app_icon(config, c.package);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 2 * c.limit);
+        EXPECT_EQ(lookup.kind, IconLookup::Kind::new_placeholder);
+        EXPECT_EQ(lookup.image, placeholder);
+        EXPECT_FALSE(QFileInfo::exists(cache_file(c.package)));
+        EXPECT_EQ(requested().contains(image + "=s128"), !c.page_stalls);
+    }
+}
+
+// The picture is there on a live plain-HTTP server, and still never asked for.
+TEST_F(IconSource, APlainHttpIconAddressGetsANewPlaceholderAndNoRequest) {
+    const QImage placeholder = put_default_png();
+    HttpsServer plain(HttpsServer::Cert::none);
+    plain.route("/img/x=s128", HttpRoute::ok(encoded(APP_PICTURE, "PNG")));
+    server.route(page_path("plain.http"), HttpRoute::ok(meta_page(plain.url("/img/x=w240"))));
+    const IconLookup lookup = get_app_icon(config, "plain.http");
+    EXPECT_EQ(lookup.kind, IconLookup::Kind::new_placeholder);
+    EXPECT_EQ(lookup.image, placeholder);
+    EXPECT_FALSE(QFileInfo::exists(cache_file("plain.http")));
+    EXPECT_TRUE(plain.requests().isEmpty());
 }
 
 TEST_F(IconSource, ACacheFileThatCannotBeWrittenGivesANewPlaceholder) {
@@ -454,6 +503,31 @@ TEST_F(IconPlaceholder, FailedDownloadGivesTheFlatSquareWritesNothingAndIsTriedA
         if (c.url.isEmpty()) {
             EXPECT_EQ(requested().size(), before + 2);
         }
+    }
+}
+
+// The window waits for this download on the UI thread: a stall ends at the wait's limit and a
+// trickle at the deadline.
+TEST_F(IconPlaceholder, AStalledOrTricklingDownloadEndsAtItsLimitAndWritesNothing) {
+    using namespace std::chrono_literals;
+    config.placeholder_deadline = 2s;
+    const QByteArray picture = encoded(APP_PICTURE, "PNG");
+    const struct {
+        const char* name;
+        HttpRoute route;
+        std::chrono::milliseconds limit;
+    } cases[] = {
+        {"half then silence", HttpRoute::ok(picture, HttpRoute::Mode::slow),
+         config.placeholder_timeout},
+        {"trickle", HttpRoute::trickle(picture, 2, 300ms), config.placeholder_deadline},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route(DEFAULT_PATH, c.route);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(make_placeholder(config), flat_placeholder());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 2 * c.limit);
+        EXPECT_FALSE(QFileInfo::exists(default_file()));
     }
 }
 

@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "bridge/provisioning.h"
@@ -146,6 +148,18 @@ TEST_F(Provisioning, AFailedFetchWritesNothingAndLeavesTheOldFile) {
         EXPECT_EQ(content("adb.exe"), QByteArray("old, damaged"));
         EXPECT_EQ(bin_entries(), QStringList{"adb.exe"});
     }
+}
+
+// The bridge files are large: a download that keeps coming is never cut by a time in all, only
+// by a wait for the next byte that runs out.
+TEST_F(Provisioning, ASlowButSteadyDownloadIsNotCutShort) {
+    server->route("/bin/adb.exe",
+                  HttpRoute::trickle(bodies["adb.exe"], 3, std::chrono::milliseconds(1000)));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(fetch()) << lines.join('\n').toStdString();
+    // Longer than any single wait of five seconds, so no deadline of that size may exist.
+    EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(content("adb.exe"), bodies["adb.exe"]);
 }
 
 TEST_F(Provisioning, WrongHostNameIsRefused) {

@@ -1,0 +1,239 @@
+// Network waits of the icon fetches against the local HTTPS server: how long a placeholder or a
+// store page keeps its caller when the server stalls or trickles (with the program's own time
+// limits), and 100 icon fetches five at a time, in a run's first result window and in a later
+// one, against 20 fetches one after another, the bound five at a time can reach.
+// Run: build/bench/https_bench (the stalls alone: --benchmark_filter=Stall, the fetches alone:
+// --benchmark_filter=IconFetches)
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include "icons/icon_source.h"
+#include "support/https_server.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString DEFAULT_PATH = QStringLiteral("/default.png");
+constexpr int ICONS = 100;
+constexpr int PERMITS = 5;
+
+QByteArray png(int size) {
+    QImage image(size, size, QImage::Format_RGBA8888);
+    image.fill(QColor(30, 120, 200));
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+QByteArray read_all(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The bundle of roots curl trusts when no CA file is given.
+QString system_ca_file() {
+    CURL* curl = curl_easy_init();
+    char* path = nullptr;
+    curl_easy_getinfo(curl, CURLINFO_CAINFO, &path);
+    const QString result = QString::fromLocal8Bit(path ? path : "");
+    curl_easy_cleanup(curl);
+    return result;
+}
+
+// A server, a program folder and a per-user folder, with the program's own time limits. The
+// CA file holds the system's roots and the test CA, so every new connection reads a store as
+// large as the program's.
+struct Bench {
+    Bench() {
+        config.app_dir = root.filePath(QStringLiteral("program"));
+        QDir().mkpath(config.app_dir);
+        config.default_url = server.url(DEFAULT_PATH);
+        config.store_url = server.url(QString());
+        config.ca_file = root.filePath(QStringLiteral("trust.pem"));
+        QFile trust(config.ca_file);
+        trust.open(QIODevice::WriteOnly);
+        trust.write(read_all(system_ca_file()) + read_all(server.ca_file()));
+    }
+    // A fresh cache, so every fetch asks the store.
+    void new_cache(int run) {
+        config.data_dir = root.filePath(QStringLiteral("config%1").arg(run));
+    }
+    void put_default_png() {
+        QFile file(QDir(config.app_dir).filePath(QStringLiteral("default.png")));
+        file.open(QIODevice::WriteOnly);
+        file.write(png(30));
+    }
+
+    HttpsServer server;
+    QTemporaryDir root;
+    IconConfig config;
+};
+
+void report_seconds(benchmark::State& state, std::chrono::steady_clock::time_point start) {
+    state.counters["waited_s"] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The result window's wait on the UI thread: half of default.png, then silence.
+void BM_StallPlaceholderHalfThenSilence(benchmark::State& state) {
+    Bench bench;
+    bench.server.route(DEFAULT_PATH, HttpRoute::ok(png(48), HttpRoute::Mode::slow));
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(make_placeholder(bench.config));
+        report_seconds(state, start);
+    }
+}
+
+// The same wait when a 210-byte default.png comes at 2 bytes a second.
+void BM_StallPlaceholderTrickle(benchmark::State& state) {
+    Bench bench;
+    QByteArray body = png(8);
+    body.append(QByteArray(210 - body.size(), '\0'));
+    bench.server.route(DEFAULT_PATH, HttpRoute::trickle(body, 2, 1s));
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(make_placeholder(bench.config));
+        report_seconds(state, start);
+    }
+}
+
+// An icon thread's wait for a store page that sends half and goes silent.
+void BM_StallStorePageHalfThenSilence(benchmark::State& state) {
+    Bench bench;
+    bench.put_default_png();
+    bench.new_cache(0);
+    bench.server.route(QStringLiteral("/store/apps/details?id=com.stall&hl=en"),
+                       HttpRoute::ok(QByteArray(4096, ' '), HttpRoute::Mode::slow));
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(get_app_icon(bench.config, QStringLiteral("com.stall")));
+        report_seconds(state, start);
+    }
+}
+
+// A store that knows ICONS packages: a page naming a 128-pixel picture, each answer after
+// `delay`.
+void stock_store(Bench& bench, std::chrono::milliseconds delay) {
+    bench.put_default_png();
+    const QByteArray picture = png(128);
+    for (int i = 0; i < ICONS; ++i) {
+        const QString package = QStringLiteral("com.bench.app%1").arg(i);
+        const QString image = QStringLiteral("/img/") + package;
+        const QByteArray page = "<meta property=\"og:image\" content=\"" +
+                                bench.server.url(image + QStringLiteral("=w240")).toUtf8() + "\">";
+        bench.server.route(QStringLiteral("/store/apps/details?id=%1&hl=en").arg(package),
+                           delay.count() ? HttpRoute::delayed(page, delay) : HttpRoute::ok(page));
+        bench.server.route(image + QStringLiteral("=s128"), delay.count()
+                                                                ? HttpRoute::delayed(picture, delay)
+                                                                : HttpRoute::ok(picture));
+    }
+}
+
+// ICONS rows looked up as a result window does, PERMITS at a time. Returns how many got an
+// image.
+int open_window(const IconConfig& config) {
+    // Shared with the look-ups, which may outlive a broken run's wait.
+    struct Tally {
+        std::mutex lock;
+        std::condition_variable done;
+        int delivered = 0;
+    };
+    auto tally = std::make_shared<Tally>();
+    QList<IconRequest> rows;
+    for (int i = 0; i < ICONS; ++i) {
+        rows.append({QStringLiteral("com.bench.app%1").arg(i), [tally](const QImage&) {
+                         const std::lock_guard guard(tally->lock);
+                         ++tally->delivered;
+                         tally->done.notify_one();
+                     }});
+    }
+    load_icons(config, rows);
+    std::unique_lock guard(tally->lock);
+    // Every look-up of this store delivers; the wait only bounds a broken run.
+    tally->done.wait_for(guard, std::chrono::minutes(2), [&] { return tally->delivered == ICONS; });
+    return tally->delivered;
+}
+
+// A later window (cold 0): the connections of one before it are open. The first window of a run
+// (cold 1): a CA file of a new name, so nothing of an earlier request can be reused.
+void BM_IconFetchesFiveAtATime(benchmark::State& state) {
+    Bench bench;
+    stock_store(bench, std::chrono::milliseconds(state.range(0)));
+    const bool cold = state.range(1) != 0;
+    const QString trust = bench.config.ca_file;
+    int run = 0;
+    if (!cold) {
+        bench.new_cache(++run);
+        open_window(bench.config);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.new_cache(++run);
+        if (cold) {
+            bench.config.ca_file = trust + QString::number(run);
+            QFile::copy(trust, bench.config.ca_file);
+        }
+        state.ResumeTiming();
+        if (open_window(bench.config) != ICONS) state.SkipWithError("an icon was not delivered");
+    }
+}
+
+// ICONS / PERMITS fetches one after another on one thread: what each permit's share of the
+// rows costs at best. One fetch before the clock starts opens what can be kept.
+void BM_IconFetchesOneAfterAnother(benchmark::State& state) {
+    Bench bench;
+    stock_store(bench, std::chrono::milliseconds(state.range(0)));
+    bench.new_cache(0);
+    get_app_icon(bench.config, QStringLiteral("com.bench.app0"));
+    int run = 0;
+    for (auto _ : state) {
+        bench.new_cache(++run);
+        for (int i = 1; i <= ICONS / PERMITS; ++i) {
+            const IconLookup lookup =
+                get_app_icon(bench.config, QStringLiteral("com.bench.app%1").arg(i));
+            if (lookup.kind != IconLookup::Kind::icon) state.SkipWithError("a fetch failed");
+        }
+    }
+}
+
+BENCHMARK(BM_StallPlaceholderHalfThenSilence)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_StallPlaceholderTrickle)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_StallStorePageHalfThenSilence)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_IconFetchesFiveAtATime)
+    ->ArgsProduct({{0, 100}, {0, 1}})
+    ->ArgNames({"delay_ms", "cold"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK(BM_IconFetchesOneAfterAnother)
+    ->Arg(0)
+    ->Arg(100)
+    ->ArgName("delay_ms")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
