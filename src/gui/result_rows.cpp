@@ -5,15 +5,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
 #include <QSet>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
+#include "gui/check_mark_box.h"
 #include "gui/theme.h"
 #include "platform/ui_post.h"
 
@@ -25,7 +22,6 @@ constexpr int ICON_PX = 38;
 constexpr int BLOCK_ROWS = 32;
 constexpr int CHECK_BOX_FONT_PX = 11;
 constexpr int LINE_FONT_PX = 9;
-const QColor CHECK_MARK(0xE5, 0xE5, 0xE5);
 
 const QString ROWS_STYLE_SHEET =
     uR"(
@@ -60,24 +56,6 @@ std::function<void(const QImage&)> deliver_to(QLabel* icon, const QImage& placeh
 }
 
 }  // namespace
-
-void CheckMarkBox::paintEvent(QPaintEvent* event) {
-    QCheckBox::paintEvent(event);
-    if (!isChecked()) return;
-    // The style sheet fills the ticked box but has no mark of its own; draw it over the box.
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    const QRectF box = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(CHECK_MARK, qMax(2.0, box.width() / 8.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.setPen(pen);
-    QPainterPath mark;
-    mark.moveTo(box.left() + box.width() * 0.28, box.top() + box.height() * 0.52);
-    mark.lineTo(box.left() + box.width() * 0.44, box.top() + box.height() * 0.68);
-    mark.lineTo(box.left() + box.width() * 0.73, box.top() + box.height() * 0.34);
-    painter.drawPath(mark);
-}
 
 const QString& rows_style_sheet() {
     return ROWS_STYLE_SHEET;

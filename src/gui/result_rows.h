@@ -1,8 +1,7 @@
-// The list of a result window: its area, the app row with its icon look-up and its check box,
-// and the check box that draws its own check mark.
+// The list of a result window: its area and its app rows, each with its icon look-up and its
+// check box.
 #pragma once
 
-#include <QCheckBox>
 #include <QFont>
 #include <QImage>
 #include <QList>
@@ -12,20 +11,11 @@
 
 #include "icons/icon_source.h"
 
-class QLabel;
+class QCheckBox;
 class QLayout;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
-
-// A check box whose ticked box shows a check mark over the style sheet's filled box.
-class CheckMarkBox : public QCheckBox {
-  public:
-    using QCheckBox::QCheckBox;
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-};
 
 // The one style sheet of a result window's rows, set on the window.
 const QString& rows_style_sheet();
