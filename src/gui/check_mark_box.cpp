@@ -7,11 +7,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-namespace {
-
-const QColor CHECK_MARK(0xE5, 0xE5, 0xE5);
-
-}  // namespace
+#include "gui/theme.h"
 
 void CheckMarkBox::paintEvent(QPaintEvent* event) {
     QCheckBox::paintEvent(event);
@@ -22,7 +18,8 @@ void CheckMarkBox::paintEvent(QPaintEvent* event) {
     const QRectF box = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(CHECK_MARK, qMax(2.0, box.width() / 8.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(QColor(theme::CHECK_MARK), qMax(2.0, box.width() / 8.0), Qt::SolidLine, Qt::RoundCap,
+             Qt::RoundJoin);
     painter.setPen(pen);
     QPainterPath mark;
     mark.moveTo(box.left() + box.width() * 0.28, box.top() + box.height() * 0.52);

@@ -23,13 +23,18 @@ constexpr int BLOCK_ROWS = 32;
 constexpr int CHECK_BOX_FONT_PX = 11;
 constexpr int LINE_FONT_PX = 9;
 
+// The colours of the line beneath a row's check box: its reasons, a HIGH row's, a table label.
+const QString REASON_COLOR = u"#FFA500"_s;
+const QString HIGH_REASON_COLOR = u"#FF7777"_s;
+const QString LABEL_COLOR = u"#888888"_s;
+
 const QString ROWS_STYLE_SHEET =
     uR"(
 QLabel#icon_lbl { min-height: 0px; }
-QLabel#reason_line { color: #FFA500; }
-QLabel#reason_line[high="true"] { color: #FF7777; }
-QLabel#label_line { color: #888888; }
-)"_s;
+QLabel#reason_line { color: %1; }
+QLabel#reason_line[high="true"] { color: %2; }
+QLabel#label_line { color: %3; }
+)"_s.arg(REASON_COLOR, HIGH_REASON_COLOR, LABEL_COLOR);
 
 // The 48×48 picture at the 38×38 device-independent size of a row's icon.
 QImage shown_size(const QImage& image, qreal ratio) {
