@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "gui/look.h"
-#include "gui/result_rows.h"
 #include "gui/theme.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,34 +24,37 @@ const QString REMOVE_TEXT = u"REMOVE Selected Bloatware"_s;
 
 BloatwareListWindow::BloatwareListWindow(QWidget* main_window, const QList<BloatwareEntry>& found,
                                          const IconConfig& icons)
-    : QWidget(main_window, Qt::Window) {
-    setObjectName(u"bloatware_list_window"_s);
-    prepare_result_window(this, WINDOW_TITLE, WINDOW_WIDTH, WINDOW_HEIGHT);
+    : ResultWindow(main_window, {.name = u"bloatware_list_window"_s,
+                                 .title = WINDOW_TITLE,
+                                 .size = {WINDOW_WIDTH, WINDOW_HEIGHT},
+                                 .heading = HEADING}) {
+    add_count_text(found.size());
+    add_rows(found, icons);
+    add_button();
+}
 
-    QVBoxLayout* column = add_column_with_heading(this, HEADING);
+void BloatwareListWindow::add_count_text(qsizetype count) {
+    auto* text = new QLabel(COUNT_TEXT.arg(count), this);
+    text->setObjectName(u"count_text"_s);
+    text->setTextFormat(Qt::PlainText);
+    text->setAlignment(Qt::AlignCenter);
+    text->setFont(theme_font(11));
+    configure(text, {.text_color = u"#AAAAAA"_s});
+    column()->addWidget(text, 0, Qt::AlignHCenter);
+    column()->addSpacing(10);
+}
 
-    auto* count = new QLabel(COUNT_TEXT.arg(found.size()), this);
-    count->setObjectName(u"count_text"_s);
-    count->setTextFormat(Qt::PlainText);
-    count->setAlignment(Qt::AlignCenter);
-    count->setFont(theme_font(11));
-    configure(count, {.text_color = u"#AAAAAA"_s});
-    column->addWidget(count, 0, Qt::AlignHCenter);
-    column->addSpacing(10);
-
-    ResultList list(this, column, icons);
+void BloatwareListWindow::add_rows(const QList<BloatwareEntry>& found, const IconConfig& icons) {
+    ResultList& list = start_list(icons);
     for (const BloatwareEntry& entry : found)
-        m_rows.append(list.add_row(entry.package, false, LABEL_PREFIX + entry.label,
-                                   RowLine::table_label, 3));
+        list.add_row(entry.package, false, LABEL_PREFIX + entry.label, RowLine::table_label, 3);
     list.finish();
+}
 
+void BloatwareListWindow::add_button() {
     QPushButton* remove = make_button(this, u"btn_remove_bloatware"_s, REMOVE_TEXT,
                                       {.fill = u"#5a3a8a"_s, .hover = u"#432a6a"_s, .height = 45},
                                       theme_font(13, true));
-    on_press_once(remove, {remove}, [this] { emit uninstall_requested(); });
-    add_centred(column, remove, 15, 15);
-}
-
-QStringList BloatwareListWindow::ticked() const {
-    return ticked_of(m_rows);
+    on_press_once(remove, [this] { emit uninstall_requested(); });
+    add_centred(column(), remove, 15, 15);
 }

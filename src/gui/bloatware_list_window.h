@@ -2,14 +2,12 @@
 #pragma once
 
 #include <QList>
-#include <QStringList>
-#include <QWidget>
 
 #include "apps/bloatware.h"
-#include "gui/result_rows.h"
+#include "gui/result_window.h"
 #include "icons/icon_source.h"
 
-class BloatwareListWindow : public QWidget {
+class BloatwareListWindow : public ResultWindow {
     Q_OBJECT
 
   public:
@@ -18,13 +16,12 @@ class BloatwareListWindow : public QWidget {
     BloatwareListWindow(QWidget* main_window, const QList<BloatwareEntry>& found,
                         const IconConfig& icons);
 
-    // The ticked package names, top to bottom, each once.
-    QStringList ticked() const;
-
   signals:
     // Once: the first press disables the button.
     void uninstall_requested();
 
   private:
-    QList<RowBox> m_rows;
+    void add_count_text(qsizetype count);
+    void add_rows(const QList<BloatwareEntry>& found, const IconConfig& icons);
+    void add_button();
 };

@@ -24,8 +24,6 @@ constexpr const char* WIDTH = "look_width";
 constexpr const char* HEIGHT = "look_height";
 
 const QString TRANSPARENT = u"transparent"_s;
-// A label's height when its look gives none (the application style sheet's min-height).
-constexpr int DEFAULT_LABEL_HEIGHT = 28;
 
 // A label of a layout: its text sets its natural width but never a minimum one, so a long text
 // is cut at the label's edge instead of widening the window.
@@ -67,7 +65,7 @@ QString style_for(const QWidget* w, const Look& look) {
     if (look.corner_radius && qobject_cast<const QLabel*>(w)) {
         // A rounded label keeps its text clear of the corners, so its fill shows around it.
         const int pad =
-            std::min(*look.corner_radius, look.height.value_or(DEFAULT_LABEL_HEIGHT) / 2);
+            std::min(*look.corner_radius, look.height.value_or(theme::WIDGET_HEIGHT) / 2);
         body += u"padding-left: %1px; padding-right: %1px;"_s.arg(pad);
     }
     QString sheet = u"%1 { %2 }"_s.arg(sel, body);

@@ -1,21 +1,16 @@
 #include "gui/result_rows.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
-#include "gui/look.h"
+#include "gui/check_mark_box.h"
 #include "gui/theme.h"
 #include "platform/ui_post.h"
 
@@ -27,28 +22,19 @@ constexpr int ICON_PX = 38;
 constexpr int BLOCK_ROWS = 32;
 constexpr int CHECK_BOX_FONT_PX = 11;
 constexpr int LINE_FONT_PX = 9;
-const QColor CHECK_MARK(0xE5, 0xE5, 0xE5);
 
-// The rows' looks, set once per window: a style sheet per row widget would make a window of
-// thousands of rows slow to build.
+// The colours of the line beneath a row's check box: its reasons, a HIGH row's, a table label.
+const QString REASON_COLOR = u"#FFA500"_s;
+const QString HIGH_REASON_COLOR = u"#FF7777"_s;
+const QString LABEL_COLOR = u"#888888"_s;
+
 const QString ROWS_STYLE_SHEET =
     uR"(
 QLabel#icon_lbl { min-height: 0px; }
-QLabel#reason_line { color: #FFA500; }
-QLabel#reason_line[high="true"] { color: #FF7777; }
-QLabel#label_line { color: #888888; }
-)"_s;
-
-// The toolkit's own window icon, so a result window does not take on the main window's logo.
-QIcon toolkit_icon() {
-    QIcon icon = QApplication::style()->standardIcon(QStyle::SP_TitleBarMenuButton);
-    if (icon.isNull()) {
-        QPixmap empty(16, 16);
-        empty.fill(Qt::transparent);
-        icon = QIcon(empty);
-    }
-    return icon;
-}
+QLabel#reason_line { color: %1; }
+QLabel#reason_line[high="true"] { color: %2; }
+QLabel#label_line { color: %3; }
+)"_s.arg(REASON_COLOR, HIGH_REASON_COLOR, LABEL_COLOR);
 
 // The 48×48 picture at the 38×38 device-independent size of a row's icon.
 QImage shown_size(const QImage& image, qreal ratio) {
@@ -76,50 +62,8 @@ std::function<void(const QImage&)> deliver_to(QLabel* icon, const QImage& placeh
 
 }  // namespace
 
-void CheckMarkBox::paintEvent(QPaintEvent* event) {
-    QCheckBox::paintEvent(event);
-    if (!isChecked()) return;
-    // The style sheet fills the ticked box but has no mark of its own; draw it over the box.
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    const QRectF box = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(CHECK_MARK, qMax(2.0, box.width() / 8.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.setPen(pen);
-    QPainterPath mark;
-    mark.moveTo(box.left() + box.width() * 0.28, box.top() + box.height() * 0.52);
-    mark.lineTo(box.left() + box.width() * 0.44, box.top() + box.height() * 0.68);
-    mark.lineTo(box.left() + box.width() * 0.73, box.top() + box.height() * 0.34);
-    painter.drawPath(mark);
-}
-
-void prepare_result_window(QWidget* window, const QString& title, int width, int height) {
-    window->setWindowFlag(Qt::WindowStaysOnTopHint);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setProperty(theme::TOP_WINDOW, true);
-    window->setWindowTitle(title);
-    window->setWindowIcon(toolkit_icon());
-    window->resize(width, height);
-    window->setStyleSheet(ROWS_STYLE_SHEET);
-}
-
-void on_press_once(QPushButton* button, const QList<QPushButton*>& actions,
-                   std::function<void()> act) {
-    // A disabled button takes no further click, from the mouse or from click().
-    QObject::connect(button, &QPushButton::clicked, button, [actions, act = std::move(act)] {
-        for (QPushButton* b : actions) b->setEnabled(false);
-        act();
-    });
-}
-
-QVBoxLayout* add_column_with_heading(QWidget* window, const QString& heading) {
-    QVBoxLayout* column = column_of(window);
-    auto* label = new QLabel(heading, window);
-    label->setObjectName(u"heading"_s);
-    label->setFont(theme_font(15, true));
-    add_centred(column, label, 15, 3);
-    return column;
+const QString& rows_style_sheet() {
+    return ROWS_STYLE_SHEET;
 }
 
 ResultList::ResultList(QWidget* window, QVBoxLayout* column, const IconConfig& icons)
@@ -176,8 +120,8 @@ QWidget* ResultList::block_for_next_row() {
     return m_block->parentWidget();
 }
 
-RowBox ResultList::add_row(const QString& package, bool checked, const QString& line, RowLine kind,
-                           int pady) {
+void ResultList::add_row(const QString& package, bool checked, const QString& line, RowLine kind,
+                         int pady) {
     // The row has no fill of its own, so its outer padding can be its inner margins, and the
     // check box and the line beneath it share the row's grid instead of a frame of their own:
     // two widgets fewer per row, which a window of thousands of rows notices.
@@ -218,13 +162,13 @@ RowBox ResultList::add_row(const QString& package, bool checked, const QString& 
     m_block->addWidget(row);
 
     m_icons.append({package, deliver_to(icon, m_placeholder_image, m_ratio)});
-    return {box, package};
+    m_boxes.append({box, package});
 }
 
-QStringList ticked_of(const QList<RowBox>& rows) {
+QStringList ResultList::ticked() const {
     QStringList ticked;
     QSet<QString> seen;
-    for (const RowBox& row : rows)
+    for (const RowBox& row : m_boxes)
         if (row.box->isChecked() && !seen.contains(row.package)) {
             seen.insert(row.package);
             ticked.append(row.package);

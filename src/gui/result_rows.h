@@ -1,8 +1,7 @@
-// What the two result windows share: the window frame, the list area, the app row with its icon
-// look-up, and the check box that draws its own check mark.
+// The list of a result window: its area and its app rows, each with its icon look-up and its
+// check box.
 #pragma once
 
-#include <QCheckBox>
 #include <QFont>
 #include <QImage>
 #include <QList>
@@ -10,52 +9,22 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 #include "icons/icon_source.h"
 
-class QLabel;
+class QCheckBox;
 class QLayout;
-class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
-// A check box whose ticked box shows a check mark over the style sheet's filled box.
-class CheckMarkBox : public QCheckBox {
-  public:
-    using QCheckBox::QCheckBox;
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
-// Makes `window` a result window: its own top-level window above the others, deleted on close,
-// with the toolkit's icon rather than the main window's, `title`, `width`×`height`, and the one
-// style sheet of the result windows' rows.
-void prepare_result_window(QWidget* window, const QString& title, int width, int height);
-
-// Runs `act` when `button` is pressed, after disabling every button of `actions` (the window's
-// action buttons, `button` among them), so that the window acts once: a window-system double
-// click delivers both clicks before the window, deleted later, is gone.
-void on_press_once(QPushButton* button, const QList<QPushButton*>& actions,
-                   std::function<void()> act);
-
-// The window's column, holding the heading (15 px bold, centred, 15 px above and 3 px below).
-QVBoxLayout* add_column_with_heading(QWidget* window, const QString& heading);
+// The one style sheet of a result window's rows, set on the window.
+const QString& rows_style_sheet();
 
 // How a row's line beneath its check box looks.
 enum class RowLine { high_reasons, other_reasons, table_label };
 
-// A row's check box and the package it stands for. The box's text cannot give the package back:
-// it is escaped so that an "&" in a name shows as itself rather than as a shortcut.
-struct RowBox {
-    QCheckBox* box = nullptr;
-    QString package;
-};
-
-// The scrolling list of a result window while the window is built: the area, 10 px in from the
-// window's sides and taking the height the column leaves over, and what every row shares (one
+// The scrolling list of a result window: the area, 10 px in from the window's sides and taking
+// the height the column leaves over, its rows' boxes, and what every row shares (one
 // placeholder, the fonts), made once rather than per row. Rows stand in blocks of a few dozen
 // under the list, so that no widget has thousands of siblings: a repaint checks every dirty
 // widget against each sibling above it.
@@ -72,14 +41,24 @@ class ResultList {
 
     // Adds the row of `package`, with `pady` above and below: icon label with the placeholder and
     // its icon look-up queued, a check box showing the package as it is and ticked as `checked`,
-    // and `line` beneath it unless empty. Gives the box with its package.
-    RowBox add_row(const QString& package, bool checked, const QString& line, RowLine kind,
-                   int pady);
+    // and `line` beneath it unless empty.
+    void add_row(const QString& package, bool checked, const QString& line, RowLine kind, int pady);
 
     // Ends the list: its rows keep to the top of the area, and their icon look-ups start.
     void finish();
 
+    // The packages of the ticked rows, in row order, each once: a phone may list a name twice,
+    // and a batch must not act on it twice.
+    QStringList ticked() const;
+
   private:
+    // A row's check box and the package it stands for. The box's text cannot give the package
+    // back: it is escaped so that an "&" in a name shows as itself rather than as a shortcut.
+    struct RowBox {
+        QCheckBox* box = nullptr;
+        QString package;
+    };
+
     // The block the next row goes into, begun anew after a band and when full.
     QWidget* block_for_next_row();
 
@@ -94,8 +73,5 @@ class ResultList {
     QList<IconRequest> m_icons;
     QFont m_check_box_font;
     QFont m_line_font;
+    QList<RowBox> m_boxes;
 };
-
-// The packages of the ticked `rows`, in their order, each once: a phone may list a name twice,
-// and a batch must not act on it twice.
-QStringList ticked_of(const QList<RowBox>& rows);

@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "gui/look.h"
-#include "gui/result_rows.h"
 #include "gui/theme.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -79,12 +78,16 @@ QString reason_line(const QStringList& reasons) {
 
 SmartAppListWindow::SmartAppListWindow(QWidget* main_window, const QList<ScanResult>& results,
                                        const IconConfig& icons)
-    : QWidget(main_window, Qt::Window) {
-    setObjectName(u"smart_app_list_window"_s);
-    prepare_result_window(this, WINDOW_TITLE, WINDOW_WIDTH, WINDOW_HEIGHT);
+    : ResultWindow(main_window, {.name = u"smart_app_list_window"_s,
+                                 .title = WINDOW_TITLE,
+                                 .size = {WINDOW_WIDTH, WINDOW_HEIGHT},
+                                 .heading = HEADING}) {
+    add_chips(results);
+    add_sections(results, icons);
+    add_buttons();
+}
 
-    QVBoxLayout* column = add_column_with_heading(this, HEADING);
-
+void SmartAppListWindow::add_chips(const QList<ScanResult>& results) {
     QHBoxLayout* chips = nullptr;
     QWidget* summary = transparent_box(this, u"summary_frame"_s, &chips);
     const QFont chip_font = theme_font(11, true);
@@ -101,9 +104,11 @@ SmartAppListWindow::SmartAppListWindow(QWidget* main_window, const QList<ScanRes
         chips->addWidget(chip);
         chips->addSpacing(4);
     }
-    add_centred(column, summary, 0, 8);
+    add_centred(column(), summary, 0, 8);
+}
 
-    ResultList list(this, column, icons);
+void SmartAppListWindow::add_sections(const QList<ScanResult>& results, const IconConfig& icons) {
+    ResultList& list = start_list(icons);
     for (const Section& section : SECTIONS) {
         QList<const ScanResult*> members;
         for (const ScanResult& r : results)
@@ -112,11 +117,13 @@ SmartAppListWindow::SmartAppListWindow(QWidget* main_window, const QList<ScanRes
         add_section_band(list, section);
         const bool high = section.risk == RiskLevel::HIGH;
         for (const ScanResult* r : members)
-            m_rows.append(list.add_row(r->package, high, reason_line(r->reasons),
-                                       high ? RowLine::high_reasons : RowLine::other_reasons, 2));
+            list.add_row(r->package, high, reason_line(r->reasons),
+                         high ? RowLine::high_reasons : RowLine::other_reasons, 2);
     }
     list.finish();
+}
 
+void SmartAppListWindow::add_buttons() {
     QHBoxLayout* buttons = nullptr;
     QWidget* button_box = transparent_box(this, u"btn_frame"_s, &buttons);
     const QFont button_font = theme_font(13, true);
@@ -133,12 +140,7 @@ SmartAppListWindow::SmartAppListWindow(QWidget* main_window, const QList<ScanRes
         buttons->addWidget(b);
         buttons->addSpacing(8);
     }
-    const QList<QPushButton*> actions{uninstall, autostart};
-    on_press_once(uninstall, actions, [this] { emit uninstall_requested(); });
-    on_press_once(autostart, actions, [this] { emit autostart_block_requested(); });
-    add_centred(column, button_box, 15, 15);
-}
-
-QStringList SmartAppListWindow::ticked() const {
-    return ticked_of(m_rows);
+    on_press_once(uninstall, [this] { emit uninstall_requested(); });
+    on_press_once(autostart, [this] { emit autostart_block_requested(); });
+    add_centred(column(), button_box, 15, 15);
 }

@@ -2,14 +2,12 @@
 #pragma once
 
 #include <QList>
-#include <QStringList>
-#include <QWidget>
 
 #include "apps/smart_scan.h"
-#include "gui/result_rows.h"
+#include "gui/result_window.h"
 #include "icons/icon_source.h"
 
-class SmartAppListWindow : public QWidget {
+class SmartAppListWindow : public ResultWindow {
     Q_OBJECT
 
   public:
@@ -18,14 +16,15 @@ class SmartAppListWindow : public QWidget {
     SmartAppListWindow(QWidget* main_window, const QList<ScanResult>& results,
                        const IconConfig& icons);
 
-    // The ticked package names, top to bottom, each once.
-    QStringList ticked() const;
-
   signals:
     // At most one of the two, once: the first press disables both buttons.
     void uninstall_requested();
     void autostart_block_requested();
 
   private:
-    QList<RowBox> m_rows;
+    // The count chips beneath the heading, one per section, also for a count of 0.
+    void add_chips(const QList<ScanResult>& results);
+    // The list: each section that has results, its band and then its rows.
+    void add_sections(const QList<ScanResult>& results, const IconConfig& icons);
+    void add_buttons();
 };

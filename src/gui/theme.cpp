@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QHash>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QStyleFactory>
 
 #include "platform/platform.h"
@@ -11,32 +13,98 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-// The frame rule names the frame classes of gui/ as well: `.QFrame` matches plain frames only,
-// so that labels (which are frames too) keep no fill. A text box's padding and its document's own
-// 4 px margin set its text 6 px in.
+// A text box's document keeps a margin of its own inside the style sheet's padding.
+constexpr int DOCUMENT_MARGIN = 4;
+
+// The application style sheet, each $name standing for a colour or size of theme.h (see
+// style_values). The frame rule names the frame classes of gui/ as well: `.QFrame` matches plain
+// frames only, so that labels (which are frames too) keep no fill.
 const QString APP_STYLE_SHEET =
     uR"(
-QWidget[top_window="true"] { background-color: #242424; }
+QWidget[$top_window="true"] { background-color: $window_bg; }
 .QFrame, GuidePanel, DevicePanel, ActivityLogView {
-    background-color: #2B2B2B; border: none; border-radius: 6px; }
-QLabel { background: transparent; color: #DCE4EE; min-height: 28px; }
-QPushButton { background-color: #1F6AA5; color: #DCE4EE; border: none; border-radius: 6px;
-              min-width: 128px; min-height: 28px; padding: 0px 6px; }
-QPushButton:hover { background-color: #144870; }
-QPushButton:disabled { background-color: #1F6AA5; color: #999999; }
-QCheckBox { color: #DCE4EE; spacing: 6px; min-height: 24px; }
-QCheckBox:disabled { color: #737373; }
-QCheckBox::indicator { width: 18px; height: 18px; border: 3px solid #949A9F; border-radius: 6px; }
-QCheckBox::indicator:checked { background-color: #1F6AA5; border-color: #1F6AA5; }
-QPlainTextEdit { background-color: #1D1E1E; color: #DCE4EE; border: none; border-radius: 6px;
-                 padding: 2px; }
-QScrollArea { background-color: #2B2B2B; border: none; border-radius: 6px; }
-QScrollBar:vertical { background: transparent; width: 16px; margin: 4px; }
-QScrollBar::handle:vertical { background-color: #696969; border-radius: 4px; min-height: 20px; }
-QScrollBar::handle:vertical:hover { background-color: #878787; }
+    background-color: $frame_bg; border: none; border-radius: $radius; }
+QLabel { background: transparent; color: $text; min-height: $widget_height; }
+QPushButton { background-color: $button_bg; color: $text; border: none; border-radius: $radius;
+              min-width: $button_min_width; min-height: $widget_height;
+              padding: 0px $button_padding_x; }
+QPushButton:hover { background-color: $button_hover; }
+QPushButton:disabled { background-color: $button_bg; color: $disabled_button_text; }
+QCheckBox { color: $text; spacing: $check_box_gap; min-height: $check_box_size; }
+QCheckBox:disabled { color: $disabled_check_box_text; }
+QCheckBox::indicator { width: $indicator_size; height: $indicator_size;
+                       border: $check_box_border_width solid $check_box_border;
+                       border-radius: $radius; }
+QCheckBox::indicator:checked { background-color: $check_box_fill; border-color: $check_box_fill; }
+QPlainTextEdit { background-color: $textbox_bg; color: $text; border: none; border-radius: $radius;
+                 padding: $textbox_padding; }
+QScrollArea { background-color: $frame_bg; border: none; border-radius: $radius; }
+QScrollBar:vertical { background: transparent; width: $scrollbar_width;
+                      margin: $scrollbar_spacing; }
+QScrollBar::handle:vertical { background-color: $scrollbar_handle; border-radius: $handle_radius;
+                              min-height: 20px; }
+QScrollBar::handle:vertical:hover { background-color: $scrollbar_hover; }
 QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }
 QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }
 )"_s;
+
+// A size in the style sheet's terms.
+QString px(int size) {
+    return u"%1px"_s.arg(size);
+}
+
+// What each $name of the style sheet stands for.
+QHash<QString, QString> style_values() {
+    using namespace theme;
+    return {
+        {u"top_window"_s, QString::fromLatin1(TOP_WINDOW)},
+        {u"window_bg"_s, WINDOW_BG},
+        {u"frame_bg"_s, FRAME_BG},
+        {u"radius"_s, px(CORNER_RADIUS)},
+        {u"text"_s, TEXT},
+        {u"widget_height"_s, px(WIDGET_HEIGHT)},
+        {u"button_bg"_s, BUTTON_BG},
+        {u"button_hover"_s, BUTTON_HOVER},
+        {u"disabled_button_text"_s, DISABLED_BUTTON_TEXT},
+        // min-width leaves the padding out; a button's width is the whole button.
+        {u"button_min_width"_s, px(BUTTON_WIDTH - 2 * BUTTON_PADDING_X)},
+        {u"button_padding_x"_s, px(BUTTON_PADDING_X)},
+        {u"check_box_gap"_s, px(CHECK_BOX_TEXT_GAP)},
+        {u"check_box_size"_s, px(CHECK_BOX_SIZE)},
+        {u"disabled_check_box_text"_s, DISABLED_CHECK_BOX_TEXT},
+        // The indicator's width and height leave its border out.
+        {u"indicator_size"_s, px(CHECK_BOX_SIZE - 2 * CHECK_BOX_BORDER_WIDTH)},
+        {u"check_box_border_width"_s, px(CHECK_BOX_BORDER_WIDTH)},
+        {u"check_box_border"_s, CHECK_BOX_BORDER},
+        {u"check_box_fill"_s, CHECK_BOX_FILL},
+        {u"textbox_bg"_s, TEXTBOX_BG},
+        {u"textbox_padding"_s, px(TEXTBOX_INSET - DOCUMENT_MARGIN)},
+        {u"scrollbar_width"_s, px(SCROLLBAR_WIDTH)},
+        {u"scrollbar_spacing"_s, px(SCROLLBAR_SPACING)},
+        {u"scrollbar_handle"_s, SCROLLBAR_HANDLE},
+        {u"scrollbar_hover"_s, SCROLLBAR_HOVER},
+        // Fully rounded: half the handle's width.
+        {u"handle_radius"_s, px((SCROLLBAR_WIDTH - 2 * SCROLLBAR_SPACING) / 2)},
+    };
+}
+
+// `sheet` with each $name replaced by its value. A name without one is a slip in this file, so it
+// stops the program at its first start rather than leave a widget unstyled.
+QString filled(const QString& sheet, const QHash<QString, QString>& values) {
+    static const QRegularExpression NAME(u"\\$([a-z_]+)"_s);
+    QString out;
+    qsizetype done = 0;
+    for (const QRegularExpressionMatch& m : NAME.globalMatch(sheet)) {
+        const auto value = values.constFind(m.captured(1));
+        if (value == values.cend())
+            qFatal("The style sheet names $%s, which has no value", qPrintable(m.captured(1)));
+        out += QStringView(sheet).sliced(done, m.capturedStart() - done);
+        out += *value;
+        done = m.capturedEnd();
+    }
+    out += QStringView(sheet).sliced(done);
+    return out;
+}
 
 }  // namespace
 
@@ -58,7 +126,7 @@ void apply_theme(QApplication& app) {
     p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(theme::DISABLED_BUTTON_TEXT));
     app.setPalette(p);
     app.setFont(theme_font(theme::DEFAULT_FONT_PX));
-    app.setStyleSheet(APP_STYLE_SHEET);
+    app.setStyleSheet(filled(APP_STYLE_SHEET, style_values()));
 }
 
 QFont theme_font(int pixel_size, bool bold) {
