@@ -103,11 +103,11 @@ class ScanWindows : public ScanJob {
 
 TEST_F(ScanWindows, SmartScanOpensItsWindowAfterTheButtonAndIconsArrive) {
     fake().answer(bridge::cmd::LIST_USER_PACKAGES,
-                  FakeAnswer{"package:com.x.cleaner\npackage:com.plain\n", {}, 0, 0});
-    fake().answer(bridge::cmd::QUERY_OVERLAY, FakeAnswer{"com.x.cleaner\n", {}, 0, 0});
-    fake().answer(bridge::cmd::QUERY_BOOT_RECEIVERS, FakeAnswer{"com.x.cleaner/.Boot\n", {}, 0, 0});
+                  FakeAnswer::said("package:com.x.cleaner\npackage:com.plain\n"));
+    fake().answer(bridge::cmd::QUERY_OVERLAY, FakeAnswer::said("com.x.cleaner\n"));
+    fake().answer(bridge::cmd::QUERY_BOOT_RECEIVERS, FakeAnswer::said("com.x.cleaner/.Boot\n"));
     fake().answer(bridge::cmd::QUERY_DEVICE_POLICY,
-                  FakeAnswer{"admin=ComponentInfo{com.x.cleaner/.Admin}\n", {}, 0, 0});
+                  FakeAnswer::said("admin=ComponentInfo{com.x.cleaner/.Admin}\n"));
     store_knows(QStringLiteral("com.x.cleaner"), QColor(220, 30, 30));
     store_knows(QStringLiteral("com.plain"), QColor(30, 30, 220));
 
@@ -123,12 +123,10 @@ TEST_F(ScanWindows, SmartScanOpensItsWindowAfterTheButtonAndIconsArrive) {
 }
 
 TEST_F(ScanWindows, FinderOpensItsWindowOnlyWhenItFoundSomething) {
-    fake().answer(bridge::cmd::LIST_SYSTEM_PACKAGES,
-                  FakeAnswer{"package:com.samsung.android.bixby.agent\npackage:com.android.phone\n"
-                             "package:com.microsoft.skydrive\n",
-                             {},
-                             0,
-                             0});
+    fake().answer(
+        bridge::cmd::LIST_SYSTEM_PACKAGES,
+        FakeAnswer::said("package:com.samsung.android.bixby.agent\npackage:com.android.phone\n"
+                         "package:com.microsoft.skydrive\n"));
     store_knows(QStringLiteral("com.microsoft.skydrive"), QColor(30, 160, 30));
     // The store does not know Bixby: its row gets a new placeholder, the default.png picture.
     auto* window = open_by<BloatwareListWindow>("btn_bloatware");
@@ -141,7 +139,7 @@ TEST_F(ScanWindows, FinderOpensItsWindowOnlyWhenItFoundSomething) {
 
     // A second scan that finds nothing opens no window.
     fake().answer(bridge::cmd::LIST_SYSTEM_PACKAGES,
-                  FakeAnswer{"package:com.android.phone\n", {}, 0, 0});
+                  FakeAnswer::said("package:com.android.phone\n"));
     window->close();
     drain_events();
     QPushButton* button = find_widget<QPushButton>(*app, "btn_bloatware");

@@ -125,7 +125,7 @@ bool running(qint64 pid) {
 TEST_F(Startup, ClosingDuringScansEndsTheBridgeRunsItStarted) {
     FakeBridge fake(bin_dir());
     // Both listings hang as a phone that stopped answering does.
-    const FakeAnswer hung{{}, {}, 0, 600000};
+    const FakeAnswer hung = FakeAnswer::slow(std::chrono::minutes(10));
     fake.answer(bridge::cmd::LIST_USER_PACKAGES, hung);
     fake.answer(bridge::cmd::LIST_SYSTEM_PACKAGES, hung);
     const QString copy = QDir(program_dir()).filePath(QStringLiteral("driver"));

@@ -87,8 +87,8 @@ TEST_F(BatchActions, NothingTickedLogsSoClosesTheWindowAndRunsNothing) {
 
 TEST_F(BatchActions, RemoveClosesTheWindowLogsTheCountAndUninstallsTheTickedRowsInOrder) {
     const QStringList uninstall{"shell", "pm", "uninstall", "-k", "--user", "0"};
-    fake->answer(uninstall + QStringList{"com.b"}, out("Failure\n", 1));
-    fake->fallback(out("Success\n"));
+    fake->answer(uninstall + QStringList{"com.b"}, FakeAnswer::said("Failure\n", 1));
+    fake->fallback(FakeAnswer::said("Success\n"));
     QWidget* window =
         make_window({{"com.a", true}, {"com.skip", false}, {"com.b", true}, {"com.c", true}},
                     confirm_delete, adb(), sink());
@@ -109,7 +109,7 @@ TEST_F(BatchActions, RemoveClosesTheWindowLogsTheCountAndUninstallsTheTickedRows
 }
 
 TEST_F(BatchActions, DisableAutostartClosesTheWindowLogsTheCountAndSavesToTheUserFolder) {
-    fake->fallback(out(""));
+    fake->fallback(FakeAnswer::silent());
     QWidget* window =
         make_window({{"com.a", true}, {"com.skip", false}}, disable_autostart(), adb(), sink());
 

@@ -30,7 +30,7 @@ void PrintTo(const FinderCase& c, std::ostream* os) {
 class BloatwareOutcome : public BloatwareScan, public ::testing::WithParamInterface<FinderCase> {};
 
 TEST_P(BloatwareOutcome, RestoresTheButtonBeforeTheOutcomeLine) {
-    fake().answer(bridge::cmd::LIST_SYSTEM_PACKAGES, FakeAnswer{GetParam().listing, {}, 0, 0});
+    fake().answer(bridge::cmd::LIST_SYSTEM_PACKAGES, FakeAnswer::said(GetParam().listing));
     const QString outcome = QString::fromLatin1(GetParam().outcome);
     run_scan(outcome);
 

@@ -37,9 +37,9 @@ class DeviceLink : public FreshFolders {
         fake->answer(bridge::cmd::DEVICES, devices_listing(list));
     }
     void props(const QByteArray& brand, const QByteArray& model, const QByteArray& ver) {
-        fake->answer(bridge::cmd::GETPROP_BRAND, {brand, {}, 0, 0});
-        fake->answer(bridge::cmd::GETPROP_MODEL, {model, {}, 0, 0});
-        fake->answer(bridge::cmd::GETPROP_VERSION, {ver, {}, 0, 0});
+        fake->answer(bridge::cmd::GETPROP_BRAND, FakeAnswer::said(brand));
+        fake->answer(bridge::cmd::GETPROP_MODEL, FakeAnswer::said(model));
+        fake->answer(bridge::cmd::GETPROP_VERSION, FakeAnswer::said(ver));
     }
     int polls() const { return fake->count(bridge::cmd::DEVICES); }
     // Lets the loop make `n` more listings and their hand-offs run.
@@ -183,7 +183,7 @@ TEST_F(DeviceLink, AFailedPollChangesNothing) {
     app = make_app(settings, folders());
     ASSERT_TRUE(wait_until([&] { return logged("Device: GOOGLE Pixel 8  |  Android 15"); }));
     // Output that cannot be decoded fails the run; without the failure this listing would unplug.
-    fake->answer(bridge::cmd::DEVICES, {"List of devices attached\n\xff\n", {}, 0, 0});
+    fake->answer(bridge::cmd::DEVICES, FakeAnswer::said("List of devices attached\n\xff\n"));
     const QStringList before = log_lines(*app);
     let_polls_pass(3);
     EXPECT_EQ(badge(), CONNECTED);

@@ -67,13 +67,12 @@ TEST_F(ResultWindowWiring, EachButtonActsOnItsOwnWindowAlsoWhileANewerOneIsOpen)
 class ResultWindowBatches : public ScanJob {};
 
 TEST_F(ResultWindowBatches, UninstallAndBlockingSendTheirOwnWindowsNames) {
-    fake().answer(bridge::cmd::uninstall(u"com.old.high"_s),
-                  FakeAnswer{.out = "Success\n", .err = {}});
+    fake().answer(bridge::cmd::uninstall(u"com.old.high"_s), FakeAnswer::said("Success\n"));
     fake().answer(bridge::cmd::QUERY_BOOT_RECEIVERS,
-                  FakeAnswer{.out = "com.new.high/com.new.high.Boot$Receiver\n", .err = {}});
+                  FakeAnswer::said("com.new.high/com.new.high.Boot$Receiver\n"));
     fake().answer(bridge::cmd::disable_component(u"com.new.high/com.new.high.Boot$Receiver"_s),
-                  FakeAnswer{.out = "Component new state: disabled\n", .err = {}});
-    fake().fallback(FakeAnswer{});
+                  FakeAnswer::said("Component new state: disabled\n"));
+    fake().fallback(FakeAnswer::silent());
     FonwickToolApp* app = make_app(offline_settings(), folders());
     QPointer<SmartAppListWindow> older = app->show_smart_app_list(
         {rated("com.old.high", RiskLevel::HIGH), rated("com.old.safe", RiskLevel::SAFE)});
@@ -111,7 +110,7 @@ TEST_F(ResultWindowBatches, UninstallAndBlockingSendTheirOwnWindowsNames) {
 // The folders handed to the window are the only ones it uses: without a per-user folder nothing is
 // saved, also while the environment names one.
 TEST_F(ResultWindowBatches, WithoutAPerUserFolderBlockingLogsTheFailedSaveAndWritesNothing) {
-    fake().fallback(FakeAnswer{});
+    fake().fallback(FakeAnswer::silent());
     Folders no_user_folder = folders();
     no_user_folder.user_data.reset();
     FonwickToolApp* app = make_app(offline_settings(), no_user_folder);
@@ -147,8 +146,8 @@ class ResultWindowPresses : public ScanJob, public ::testing::WithParamInterface
 // Both presses arrive before the window, deleted later, is gone; only the first one acts.
 TEST_P(ResultWindowPresses, ActOnceForTwoPressesBeforeTheWindowIsGone) {
     const PressCase& c = GetParam();
-    fake().answer(bridge::cmd::uninstall(u"com.h"_s), FakeAnswer{.out = "Success\n", .err = {}});
-    fake().fallback(FakeAnswer{});
+    fake().answer(bridge::cmd::uninstall(u"com.h"_s), FakeAnswer::said("Success\n"));
+    fake().fallback(FakeAnswer::silent());
     FonwickToolApp* app = make_app(offline_settings(), folders());
     QWidget* w = nullptr;
     QList<bool> enabled_when_handed_on;

@@ -40,8 +40,9 @@ class ScanJobGuard : public FreshFolders, public ::testing::WithParamInterface<G
 
 TEST_P(ScanJobGuard, AJobThatDiesRestoresItsButtonAndLogsOneErrorLine) {
     FakeBridge fake(bin_dir());
-    fake.answer(bridge::cmd::LIST_USER_PACKAGES, {"package:com.a\n", {}, 0, 0});
-    fake.answer(bridge::cmd::LIST_SYSTEM_PACKAGES, {"package:com.microsoft.skydrive\n", {}, 0, 0});
+    fake.answer(bridge::cmd::LIST_USER_PACKAGES, FakeAnswer::said("package:com.a\n"));
+    fake.answer(bridge::cmd::LIST_SYSTEM_PACKAGES,
+                FakeAnswer::said("package:com.microsoft.skydrive\n"));
 
     // The step that fails: the job's first outcome line runs out of memory.
     std::mutex lock;

@@ -10,12 +10,10 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 const QString START = QStringLiteral("[SMART SCAN] Analyzing apps for threats...");
 const QString IDLE = QString::fromUtf8("  Smart Scan \u2014 Detect Threats  ");
-
-FakeAnswer out(const char* text) {
-    return FakeAnswer{QByteArray(text), {}, 0, 0};
-}
 
 class SmartScan : public ScanJob {
   protected:
@@ -26,14 +24,15 @@ class SmartScan : public ScanJob {
 
 TEST_F(SmartScan, RatesUserAppsLogsItsLinesAndRestoresTheButtonAfterTheOutcome) {
     fake().answer(bridge::cmd::LIST_USER_PACKAGES,
-                  out("package:com.x.cleaner\r\npackage:com.google.android.gms\n"
-                      "package:com.quorvel.helper\npackage:com.blocked\n"
-                      "WARNING: noise\npackage:com.plain\n"));
-    fake().answer(bridge::cmd::QUERY_OVERLAY, out("com.x.cleaner\ncom.android.systemui\n\n"));
+                  FakeAnswer::said("package:com.x.cleaner\r\npackage:com.google.android.gms\n"
+                                   "package:com.quorvel.helper\npackage:com.blocked\n"
+                                   "WARNING: noise\npackage:com.plain\n"));
+    fake().answer(bridge::cmd::QUERY_OVERLAY,
+                  FakeAnswer::said("com.x.cleaner\ncom.android.systemui\n\n"));
     fake().answer(bridge::cmd::QUERY_BOOT_RECEIVERS,
-                  out("com.x.cleaner/.Boot\ncom.blocked/.Boot\ncom.blocked/.Other\n"));
+                  FakeAnswer::said("com.x.cleaner/.Boot\ncom.blocked/.Boot\ncom.blocked/.Other\n"));
     fake().answer(bridge::cmd::QUERY_DEVICE_POLICY,
-                  out("Admins:\n  admin=ComponentInfo{com.quorvel.helper/.Admin}\n"));
+                  FakeAnswer::said("Admins:\n  admin=ComponentInfo{com.quorvel.helper/.Admin}\n"));
     // The boot receiver of com.blocked was blocked before, so it weighs nothing.
     write_file(
         QDir(config_dir()).filePath(QStringLiteral("quorvel_fonwick/disabled_autostart.json")),
@@ -55,9 +54,10 @@ TEST_F(SmartScan, RatesUserAppsLogsItsLinesAndRestoresTheButtonAfterTheOutcome) 
 }
 
 TEST_F(SmartScan, PhoneWithOnlyWhitelistedAppsRunsNoQuery) {
-    fake().answer(bridge::cmd::LIST_USER_PACKAGES,
-                  out("package:com.google.android.gms\npackage:com.google.android.gsf\n"
-                      "package:com.quorvel.adpush\n"));
+    fake().answer(
+        bridge::cmd::LIST_USER_PACKAGES,
+        FakeAnswer::said("package:com.google.android.gms\npackage:com.google.android.gsf\n"
+                         "package:com.quorvel.adpush\n"));
     const QString none = QStringLiteral("No 3rd-party apps found.");
     run_scan(none);
 
@@ -70,18 +70,20 @@ TEST_F(SmartScan, PhoneWithOnlyWhitelistedAppsRunsNoQuery) {
 TEST_F(SmartScan, CleanListingWithoutPackageLinesEndsAsAnEmptyPhone) {
     // A bridge without the shell protocol exits 0 whatever happened on the phone.
     fake().answer(bridge::cmd::LIST_USER_PACKAGES,
-                  FakeAnswer{{}, "error: no devices/emulators found\n", 0, 0});
+                  FakeAnswer::failed("error: no devices/emulators found\n", 0));
     run_scan(QStringLiteral("No 3rd-party apps found."));
     EXPECT_EQ(job_commands(fake()).size(), 1);
 }
 
 TEST_F(SmartScan, FailedQueriesCountZeroAndTheScanCompletes) {
-    fake().answer(bridge::cmd::LIST_USER_PACKAGES, out("package:com.a\npackage:com.b\n"));
+    fake().answer(bridge::cmd::LIST_USER_PACKAGES,
+                  FakeAnswer::said("package:com.a\npackage:com.b\n"));
     // Past the query limit: the run is stopped and its finding is empty.
-    fake().answer(bridge::cmd::QUERY_OVERLAY, FakeAnswer{"com.a\n", {}, 0, 60000});
-    fake().answer(bridge::cmd::QUERY_BOOT_RECEIVERS, out("com.a/.Boot\n"));
+    fake().answer(bridge::cmd::QUERY_OVERLAY, FakeAnswer::slow(60s, "com.a\n"));
+    fake().answer(bridge::cmd::QUERY_BOOT_RECEIVERS, FakeAnswer::said("com.a/.Boot\n"));
     // Not valid in the code page: the run fails on decoding.
-    fake().answer(bridge::cmd::QUERY_DEVICE_POLICY, out("ComponentInfo{com.a/.X}\xff\xfe\n"));
+    fake().answer(bridge::cmd::QUERY_DEVICE_POLICY,
+                  FakeAnswer::said("ComponentInfo{com.a/.X}\xff\xfe\n"));
 
     const QString done = QStringLiteral("Analysis done: 0 HIGH RISK, 1 SUSPICIOUS detected.");
     run_scan(done, {.query = std::chrono::milliseconds(500)});

@@ -39,10 +39,6 @@ class BatchFixture : public FreshFolders {
     // Where the per-user folder lies for this test.
     QString data_dir() const { return *folders().user_data; }
 
-    static FakeAnswer out(const QByteArray& text, int exit_code = 0) {
-        return FakeAnswer{text, {}, exit_code, 0};
-    }
-    static FakeAnswer hangs() { return FakeAnswer{{}, {}, 0, 60000}; }
     // Short enough that a hanging run ends soon, long enough for a busy machine to start the fake.
     static bridge::Limits short_batch_step() {
         bridge::Limits limits;

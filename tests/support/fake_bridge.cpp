@@ -29,7 +29,7 @@ FakeAnswer devices_listing(const QList<QPair<QString, QString>>& phones) {
     QByteArray out("List of devices attached\n");
     for (const auto& [serial, state] : phones) out += (serial + u'\t' + state + u'\n').toUtf8();
     out += '\n';
-    return {out, {}, 0, 0};
+    return FakeAnswer::said(out);
 }
 
 FakeBridge::FakeBridge(const QString& bin_dir) : m_dir(bin_dir) {

@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 const QStringList QUERY{"shell",        "pm", "query-receivers",
                         "--components", "-a", "android.intent.action.BOOT_COMPLETED"};
 
@@ -45,12 +47,14 @@ class AutostartBlock : public BatchFixture {
 };
 
 TEST_F(AutostartBlock, BlocksTickedAppsOnlyWithTheirLinesCommandsAndSaves) {
-    fake->answer(QUERY, out("com.none.x/.Elsewhere\n  com.two/.BootA  \ncom.listed/.Boot\n"
-                            "com.two/.BootB\n"));
-    fake->answer(disable_user("com.two/.BootA"), out("Error: java.lang.SecurityException\n", 1));
+    fake->answer(QUERY,
+                 FakeAnswer::said("com.none.x/.Elsewhere\n  com.two/.BootA  \ncom.listed/.Boot\n"
+                                  "com.two/.BootB\n"));
+    fake->answer(disable_user("com.two/.BootA"),
+                 FakeAnswer::said("Error: java.lang.SecurityException\n", 1));
     fake->answer(disable_user("com.two/.BootB"),
-                 out("Component {com.two/.BootB} new state: disabled-user\n"));
-    fake->fallback(out(""));
+                 FakeAnswer::said("Component {com.two/.BootB} new state: disabled-user\n"));
+    fake->fallback(FakeAnswer::silent());
 
     run({"com.none", "com.two"});
 
@@ -81,9 +85,9 @@ class DisabledRule : public AutostartBlock, public ::testing::WithParamInterface
 
 // "disabled" in standard output (any case) or exit code 0 counts; the closing line follows.
 TEST_P(DisabledRule, DecidesWhetherTheReceiverCounts) {
-    fake->answer(QUERY, out("com.a/.Boot\n"));
+    fake->answer(QUERY, FakeAnswer::said("com.a/.Boot\n"));
     fake->answer(disable_user("com.a/.Boot"), GetParam().answer);
-    fake->fallback(out(""));
+    fake->fallback(FakeAnswer::silent());
     run({"com.a"});
     const QStringList expected =
         GetParam().counts
@@ -96,18 +100,20 @@ TEST_P(DisabledRule, DecidesWhetherTheReceiverCounts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DisabledRule,
-    ::testing::Values(
-        DisabledCase{
-            "MixedCaseWordWithNonZeroExit", {"new state: DisAbled-User\n", {}, 1, 0}, true},
-        DisabledCase{"ExitZeroWithoutWord", {"", {}, 0, 0}, true},
-        DisabledCase{"NeitherWordNorExitZero", {"Error: unknown component\n", {}, 255, 0}, false},
-        DisabledCase{"WordOnlyOnStandardError", {"", "disabled\n", 1, 0}, false}),
+    ::testing::Values(DisabledCase{"MixedCaseWordWithNonZeroExit",
+                                   FakeAnswer::said("new state: DisAbled-User\n", 1), true},
+                      DisabledCase{"ExitZeroWithoutWord", FakeAnswer::silent(), true},
+                      DisabledCase{"NeitherWordNorExitZero",
+                                   FakeAnswer::said("Error: unknown component\n", 255), false},
+                      DisabledCase{"WordOnlyOnStandardError", FakeAnswer::failed("disabled\n", 1),
+                                   false}),
     ByCaseName());
 
 TEST_F(AutostartBlock, ComponentsReachThePhoneQuotedAndTheLogAsPrinted) {
     // A nested class's `$` would be expanded by the phone's shell; a further slash ends the class.
-    fake->answer(QUERY, out("com.foo/com.foo.Start$Receiver\ncom.foo/com.foo.Outer/Inner\n"));
-    fake->fallback(out(""));
+    fake->answer(QUERY,
+                 FakeAnswer::said("com.foo/com.foo.Start$Receiver\ncom.foo/com.foo.Outer/Inner\n"));
+    fake->fallback(FakeAnswer::silent());
     run({"com.foo"});
     EXPECT_EQ(lines(), QStringList({"Disabling auto-start: com.foo...",
                                     "  [OK] Boot receiver disabled: com.foo.Start$Receiver",
@@ -121,8 +127,8 @@ TEST_F(AutostartBlock, ComponentsReachThePhoneQuotedAndTheLogAsPrinted) {
 }
 
 TEST_F(AutostartBlock, QueryPastItsLimitLeavesEveryAppRestrictedAndSaved) {
-    fake->answer(QUERY, hangs());
-    fake->fallback(out(""));
+    fake->answer(QUERY, FakeAnswer::slow(60s));
+    fake->fallback(FakeAnswer::silent());
     bridge::Limits limits;
     limits.query = std::chrono::milliseconds(1500);
     run({"com.a", "com.b"}, limits);
@@ -136,9 +142,9 @@ TEST_F(AutostartBlock, QueryPastItsLimitLeavesEveryAppRestrictedAndSaved) {
 }
 
 TEST_F(AutostartBlock, RunThatCannotBeCarriedOutSkipsTheRestOfItsAppOnly) {
-    fake->answer(QUERY, out("com.bad/.Boot\ncom.good/.Boot\n"));
-    fake->answer(disable_user("com.bad/.Boot"), out("not text \xff\xfe\n"));
-    fake->fallback(out(""));
+    fake->answer(QUERY, FakeAnswer::said("com.bad/.Boot\ncom.good/.Boot\n"));
+    fake->answer(disable_user("com.bad/.Boot"), FakeAnswer::said("not text \xff\xfe\n"));
+    fake->fallback(FakeAnswer::silent());
     run({"com.bad", "com.good"});
     EXPECT_EQ(
         lines(),
@@ -170,11 +176,11 @@ class BridgeOwnError : public AutostartBlock,
 // counts; only the background and stop runs tell that no phone got the change.
 TEST_P(BridgeOwnError, FailsTheAppWithoutSavingOnlyWhenThePhoneWasNotReached) {
     const UnreachedCase& c = GetParam();
-    fake->answer(QUERY, out("com.gone/.Boot\n"));
-    fake->answer(disable_user("com.gone/.Boot"), out(""));
+    fake->answer(QUERY, FakeAnswer::said("com.gone/.Boot\n"));
+    fake->answer(disable_user("com.gone/.Boot"), FakeAnswer::silent());
     fake->answer(deny_background("com.gone"), c.background);
     fake->answer(force_stop("com.gone"), c.stop);
-    fake->fallback(out(""));
+    fake->fallback(FakeAnswer::silent());
     run({"com.gone", "com.next"});
     const QStringList gone = c.reached ? QStringList{"  [OK] Auto-start fully blocked: com.gone"}
                                        : QStringList{
@@ -196,31 +202,32 @@ const QByteArray NO_DEVICES = "error: no devices/emulators found\n";
 INSTANTIATE_TEST_SUITE_P(
     Table, BridgeOwnError,
     ::testing::Values(
-        UnreachedCase{"BackgroundRunNoDevices", {"", NO_DEVICES, 1, 0}, {}, false, false},
-        UnreachedCase{"StopRunNoDevices", {}, {"", NO_DEVICES, 1, 0}, false, true},
+        UnreachedCase{"BackgroundRunNoDevices", FakeAnswer::failed(NO_DEVICES, 1),
+                      FakeAnswer::silent(), false, false},
+        UnreachedCase{"StopRunNoDevices", FakeAnswer::silent(), FakeAnswer::failed(NO_DEVICES, 1),
+                      false, true},
         // A bridge whose server was not running says so first.
         UnreachedCase{"AfterTheServerStarted",
-                      {"",
-                       "* daemon not running; starting now at tcp:5037\r\n"
-                       "* daemon started successfully\r\n  " +
-                           NO_DEVICES,
-                       1, 0},
-                      {},
-                      false,
-                      false},
+                      FakeAnswer::failed("* daemon not running; starting now at tcp:5037\r\n"
+                                         "* daemon started successfully\r\n  " +
+                                             NO_DEVICES,
+                                         1),
+                      FakeAnswer::silent(), false, false},
         // Output from the phone: it was reached, and the result stays unexamined.
-        UnreachedCase{"PhoneAnsweredToo", {"Unknown package\n", NO_DEVICES, 1, 0}, {}, true, true},
-        UnreachedCase{"ExitZero", {"", NO_DEVICES, 0, 0}, {}, true, true},
-        UnreachedCase{"PhoneToolsOwnError",
-                      {"", "Error: Unknown operation string: RUN_IN_BACKGROUND\n", 255, 0},
-                      {"", "Security exception: Permission Denial\n", 255, 0},
-                      true,
+        UnreachedCase{"PhoneAnsweredToo", FakeAnswer::wrote("Unknown package\n", NO_DEVICES, 1),
+                      FakeAnswer::silent(), true, true},
+        UnreachedCase{"ExitZero", FakeAnswer::failed(NO_DEVICES, 0), FakeAnswer::silent(), true,
                       true},
-        UnreachedCase{"NonZeroExitAlone", {"", "", 1, 0}, {"", "", 1, 0}, true, true}),
+        UnreachedCase{
+            "PhoneToolsOwnError",
+            FakeAnswer::failed("Error: Unknown operation string: RUN_IN_BACKGROUND\n", 255),
+            FakeAnswer::failed("Security exception: Permission Denial\n", 255), true, true},
+        UnreachedCase{"NonZeroExitAlone", FakeAnswer::said("", 1), FakeAnswer::said("", 1), true,
+                      true}),
     ByCaseName());
 
 TEST_F(AutostartBlock, SaveThatFailsIsLoggedAndTheAppStillGetsItsClosingLine) {
-    fake->fallback(out(""));
+    fake->fallback(FakeAnswer::silent());
     // A file where the per-user folder should be: the folder cannot be made.
     write_file(data_dir(), "in the way");
     run({"com.a"});
@@ -232,7 +239,7 @@ TEST_F(AutostartBlock, SaveThatFailsIsLoggedAndTheAppStillGetsItsClosingLine) {
 }
 
 TEST_F(AutostartBlock, TwoBatchesSavingAtOnceLoseNoName) {
-    fake->fallback(out(""));
+    fake->fallback(FakeAnswer::silent());
     const QStringList first{"com.a1", "com.a2", "com.a3", "com.a4"};
     const QStringList second{"com.b1", "com.b2", "com.b3", "com.b4"};
     const bridge::Bridge bridge = adb();

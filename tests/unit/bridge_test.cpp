@@ -20,6 +20,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 const QStringList ARGS{QStringLiteral("shell"), QStringLiteral("getprop"), QStringLiteral("x")};
 
 using bridge::Output;
@@ -51,14 +53,14 @@ TEST_F(BridgeRun, FolderWithSpacesAndArgumentWithSpacesReachTheBridgeAsOneEach) 
     ASSERT_TRUE(fake->program().contains(u' '));
     const QStringList args{QStringLiteral("shell"), QStringLiteral("echo"),
                            QStringLiteral("two words"), QStringLiteral("\"q\" $x")};
-    fake->answer(args, {"ok\n", {}, 0, 0});
+    fake->answer(args, FakeAnswer::said("ok\n"));
     const RunResult r = adb().run(args, Output::text);
     EXPECT_EQ(r.out, QStringLiteral("ok\n"));
     EXPECT_EQ(fake->journal(), QList<QStringList>{args});
 }
 
 TEST_F(BridgeRun, TimeLimitEndsTheChildAndWaitsForIt) {
-    fake->answer(ARGS, {"late\n", {}, 0, 60000});
+    fake->answer(ARGS, FakeAnswer::slow(60s, "late\n"));
     try {
         adb().run(ARGS, Output::text, std::chrono::milliseconds(300));
         FAIL() << "a run past its limit gave a result";
@@ -76,7 +78,7 @@ TEST_F(BridgeRun, TimeLimitEndsTheChildAndWaitsForIt) {
 }
 
 TEST_F(BridgeRun, RunWithinItsLimitCompletes) {
-    fake->answer(ARGS, {"soon\n", {}, 0, 50});
+    fake->answer(ARGS, FakeAnswer::slow(50ms, "soon\n"));
     EXPECT_EQ(adb().run(ARGS, Output::text, std::chrono::seconds(30)).out,
               QStringLiteral("soon\n"));
 }
@@ -100,7 +102,7 @@ TEST_F(BridgeRun, TextRunsMakeEveryLineEndANewline) {
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);
-        fake->answer(ARGS, {c.out, c.err, 0, 0});
+        fake->answer(ARGS, FakeAnswer::wrote(c.out, c.err));
         const RunResult r = adb().run(ARGS, Output::text);
         EXPECT_EQ(r.out, c.want_out);
         EXPECT_EQ(r.err, c.want_err);
@@ -110,7 +112,7 @@ TEST_F(BridgeRun, TextRunsMakeEveryLineEndANewline) {
 
 TEST_F(BridgeRun, InvalidBytesFailATextRunOnEitherOutput) {
     for (const FakeAnswer& a :
-         {FakeAnswer{"ok \xff\xfe\n", {}, 0, 0}, FakeAnswer{"ok\n", "bad \xc3\n", 0, 0}}) {
+         {FakeAnswer::said("ok \xff\xfe\n"), FakeAnswer::wrote("ok\n", "bad \xc3\n")}) {
         fake->answer(ARGS, a);
         try {
             adb().run(ARGS, Output::text);
@@ -123,19 +125,19 @@ TEST_F(BridgeRun, InvalidBytesFailATextRunOnEitherOutput) {
 
 TEST_F(BridgeRun, RawRunKeepsTheExactBytes) {
     const QByteArray out("a\r\nb\r\xff\x00z", 9);
-    fake->answer(ARGS, {out, "\xfe\r\n", 0, 0});
+    fake->answer(ARGS, FakeAnswer::wrote(out, "\xfe\r\n"));
     const RunResult r = adb().run(ARGS, Output::raw);
     EXPECT_EQ(r.raw_out, out);
     EXPECT_EQ(r.raw_err, QByteArray("\xfe\r\n"));
 }
 
 TEST_F(BridgeRun, NonZeroExitAndErrorOutputOnlyAreResults) {
-    fake->answer(ARGS, {"Failure [not installed]\n", {}, 1, 0});
+    fake->answer(ARGS, FakeAnswer::said("Failure [not installed]\n", 1));
     RunResult r = adb().run(ARGS, Output::text);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, QStringLiteral("Failure [not installed]\n"));
 
-    fake->answer(ARGS, {{}, "* daemon not running; starting now at tcp:5037\n", 0, 0});
+    fake->answer(ARGS, FakeAnswer::failed("* daemon not running; starting now at tcp:5037\n", 0));
     r = adb().run(ARGS, Output::text);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, QString());
@@ -146,7 +148,7 @@ TEST_F(BridgeRun, LargeOutputOnBothPipesIsReadToTheEnd) {
     // More than a pipe holds on either stream: a runner that reads one pipe after the other stalls.
     const QByteArray out(3 << 20, 'o');
     const QByteArray err(3 << 20, 'e');
-    fake->answer(ARGS, {out, err, 0, 0});
+    fake->answer(ARGS, FakeAnswer::wrote(out, err));
     const RunResult r = adb().run(ARGS, Output::raw, std::chrono::seconds(120));
     EXPECT_EQ(r.raw_out.size(), out.size());
     EXPECT_EQ(r.raw_err.size(), err.size());
@@ -219,7 +221,7 @@ TEST_F(BridgeRun, TypedCallsSendTheirCommandAndReadTheirOutput) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fake->answer(c.args, {"line\r\n", {}, 0, 0});
+        fake->answer(c.args, FakeAnswer::said("line\r\n"));
         const qsizetype before = fake->journal().size();
         const RunResult r = c.call(adb());
         EXPECT_EQ(fake->journal().mid(before), QList<QStringList>{c.args});
@@ -249,7 +251,7 @@ TEST_F(BridgeRun, TypedCallsKeepTheirTimeLimits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fake->answer(c.args, {"late\n", {}, 0, 60000});
+        fake->answer(c.args, FakeAnswer::slow(60s, "late\n"));
         EXPECT_THROW(c.call(), RunError);
     }
 }

@@ -43,16 +43,13 @@ class ScanJobs : public FreshFolders {
     std::mutex m_lock;
 };
 
-FakeAnswer out(const char* text) {
-    return FakeAnswer{QByteArray(text), {}, 0, 0};
-}
-
 TEST_F(ScanJobs, SmartScanGivesTheRatedAppsAndRestoresAfterItsLines) {
     fake->answer(bridge::cmd::LIST_USER_PACKAGES,
-                 out("package:com.plain\npackage:com.x.cleaner\npackage:com.google.android.gms\n"));
-    fake->answer(bridge::cmd::QUERY_OVERLAY, out("com.x.cleaner\n"));
-    fake->answer(bridge::cmd::QUERY_BOOT_RECEIVERS, out("com.plain/.Boot\n"));
-    fake->answer(bridge::cmd::QUERY_DEVICE_POLICY, out(""));
+                 FakeAnswer::said(
+                     "package:com.plain\npackage:com.x.cleaner\npackage:com.google.android.gms\n"));
+    fake->answer(bridge::cmd::QUERY_OVERLAY, FakeAnswer::said("com.x.cleaner\n"));
+    fake->answer(bridge::cmd::QUERY_BOOT_RECEIVERS, FakeAnswer::said("com.plain/.Boot\n"));
+    fake->answer(bridge::cmd::QUERY_DEVICE_POLICY, FakeAnswer::said(""));
 
     const QList<ScanResult> results =
         run_smart_scan(adb(), sink(), QDir(config_dir()).filePath("quorvel_fonwick"), restore());
@@ -79,7 +76,7 @@ TEST_F(ScanJobs, SmartScanThatCannotListRestoresFirstAndGivesNothing) {
 
 TEST_F(ScanJobs, BloatwareFinderGivesTheEntriesAndRestoresBeforeTheOutcome) {
     fake->answer(bridge::cmd::LIST_SYSTEM_PACKAGES,
-                 out("package:com.microsoft.skydrive\npackage:com.android.phone\n"));
+                 FakeAnswer::said("package:com.microsoft.skydrive\npackage:com.android.phone\n"));
     const QList<BloatwareEntry> found = find_bloatware_on_phone(adb(), sink(), restore());
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found[0].package, QStringLiteral("com.microsoft.skydrive"));
@@ -94,9 +91,9 @@ TEST_F(ScanJobs, ListingThatExitsBadlyWithoutPackageLinesIsReportedAsFailed) {
         FakeAnswer answer;
         const char* reason;
     } answers[] = {
-        {{{}, "error: more than one device/emulator\n", 1, 0},
+        {FakeAnswer::failed("error: more than one device/emulator\n", 1),
          "error: more than one device/emulator"},
-        {{"\n", {}, 255, 0}, "exit code 255"},
+        {FakeAnswer::said("\n", 255), "exit code 255"},
     };
     for (const auto& a : answers) {
         SCOPED_TRACE(a.reason);

@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 const QStringList UNINSTALL_A{"shell", "pm", "uninstall", "-k", "--user", "0", "com.a"};
 const QStringList UNINSTALL_B{"shell", "pm", "uninstall", "-k", "--user", "0", "com.b"};
 const QStringList UNINSTALL_C{"shell", "pm", "uninstall", "-k", "--user", "0", "com.c"};
@@ -21,10 +23,10 @@ const QString TIMED_OUT = QStringLiteral("the bridge ran past its time limit and
 class UninstallBatch : public BatchFixture {};
 
 TEST_F(UninstallBatch, ThreeAppsSecondFailsLogsEachResultThenSwitchesDeveloperOptionsOff) {
-    fake->answer(UNINSTALL_A, out("Success\n"));
-    fake->answer(UNINSTALL_B, out("Failure [DELETE_FAILED_INTERNAL_ERROR]\n", 1));
-    fake->answer(UNINSTALL_C, out("Success\n"));
-    fake->answer(DEVELOPER_OFF, out(""));
+    fake->answer(UNINSTALL_A, FakeAnswer::said("Success\n"));
+    fake->answer(UNINSTALL_B, FakeAnswer::said("Failure [DELETE_FAILED_INTERNAL_ERROR]\n", 1));
+    fake->answer(UNINSTALL_C, FakeAnswer::said("Success\n"));
+    fake->answer(DEVELOPER_OFF, FakeAnswer::silent());
 
     run_uninstall_batch(adb(), {"com.a", "com.b", "com.c"}, sink());
 
@@ -51,7 +53,7 @@ class UninstallSuccessRule : public UninstallBatch,
 // Only "Success" in standard output, case-sensitive, counts; the exit code is not looked at.
 TEST_P(UninstallSuccessRule, DecidesTheResultLine) {
     fake->answer(UNINSTALL_A, GetParam().answer);
-    fake->answer(DEVELOPER_OFF, out(""));
+    fake->answer(DEVELOPER_OFF, FakeAnswer::silent());
     run_uninstall_batch(adb(), {"com.a"}, sink());
     EXPECT_EQ(lines(), (QStringList{"Removing com.a...",
                                     GetParam().removed ? "  [OK] com.a" : "  [FAIL] com.a",
@@ -62,18 +64,19 @@ TEST_P(UninstallSuccessRule, DecidesTheResultLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UninstallSuccessRule,
-    ::testing::Values(
-        SuccessCase{"Alone", {"Success", {}, 0, 0}, true},
-        SuccessCase{"AmidText", {"Performing uninstall... [Success] done\r\n", {}, 0, 0}, true},
-        SuccessCase{"NonZeroExitIgnored", {"Success\n", {}, 1, 0}, true},
-        SuccessCase{"LowerCaseOnly", {"success\n", {}, 0, 0}, false},
-        SuccessCase{"OnlyOnStandardError", {"", "Success\n", 0, 0}, false},
-        SuccessCase{"NothingPrinted", {"", {}, 0, 0}, false}),
+    ::testing::Values(SuccessCase{"Alone", FakeAnswer::said("Success"), true},
+                      SuccessCase{"AmidText",
+                                  FakeAnswer::said("Performing uninstall... [Success] done\r\n"),
+                                  true},
+                      SuccessCase{"NonZeroExitIgnored", FakeAnswer::said("Success\n", 1), true},
+                      SuccessCase{"LowerCaseOnly", FakeAnswer::said("success\n"), false},
+                      SuccessCase{"OnlyOnStandardError", FakeAnswer::failed("Success\n", 0), false},
+                      SuccessCase{"NothingPrinted", FakeAnswer::silent(), false}),
     ByCaseName());
 
 TEST_F(UninstallBatch, EveryUninstallFailingStillSwitchesDeveloperOptionsOff) {
-    fake->fallback(out("Failure [DELETE_FAILED_USER_RESTRICTED]\n", 1));
-    fake->answer(DEVELOPER_OFF, out(""));
+    fake->fallback(FakeAnswer::said("Failure [DELETE_FAILED_USER_RESTRICTED]\n", 1));
+    fake->answer(DEVELOPER_OFF, FakeAnswer::silent());
     run_uninstall_batch(adb(), {"com.a", "com.b"}, sink());
     EXPECT_EQ(lines(),
               (QStringList{"Removing com.a...", "  [FAIL] com.a", "Removing com.b...",
@@ -96,7 +99,7 @@ class DeveloperOptionsSwitch : public UninstallBatch,
 
 // A non-zero exit of the switch is a failure, told by its error output; exit 0 counts as done.
 TEST_P(DeveloperOptionsSwitch, ClosesTheBatchWithWhatThePhoneDid) {
-    fake->answer(UNINSTALL_A, out("Success\n"));
+    fake->answer(UNINSTALL_A, FakeAnswer::said("Success\n"));
     fake->answer(DEVELOPER_OFF, GetParam().answer);
     run_uninstall_batch(adb(), {"com.a"}, sink());
     EXPECT_EQ(lines(),
@@ -112,23 +115,24 @@ const QByteArray REFUSAL =
 INSTANTIATE_TEST_SUITE_P(
     Table, DeveloperOptionsSwitch,
     ::testing::Values(
-        SwitchCase{"Done", {"", {}, 0, 0}, {OFF_LINE, CLEAN_LINE}},
+        SwitchCase{"Done", FakeAnswer::silent(), {OFF_LINE, CLEAN_LINE}},
         // A bridge without the shell protocol reports exit 0 whatever the phone said.
-        SwitchCase{"ExitZeroDespiteErrorText", {"", REFUSAL, 0, 0}, {OFF_LINE, CLEAN_LINE}},
+        SwitchCase{
+            "ExitZeroDespiteErrorText", FakeAnswer::failed(REFUSAL, 0), {OFF_LINE, CLEAN_LINE}},
         SwitchCase{"PhoneRefuses",
-                   {"", REFUSAL, 255, 0},
+                   FakeAnswer::failed(REFUSAL, 255),
                    {NOTE + "Security exception: Permission denial: writing to settings requires:"
                            "android.permission.WRITE_SECURE_SETTINGS\n\n"
                            "java.lang.SecurityException: Permission denial"}},
         SwitchCase{"PhoneGone",
-                   {"", "error: no devices/emulators found\n", 1, 0},
+                   FakeAnswer::failed("error: no devices/emulators found\n", 1),
                    {NOTE + "error: no devices/emulators found"}},
-        SwitchCase{"NoErrorOutput", {"Fine\n", " \n", 7, 0}, {NOTE + "exit code 7"}},
+        SwitchCase{"NoErrorOutput", FakeAnswer::wrote("Fine\n", " \n", 7), {NOTE + "exit code 7"}},
         SwitchCase{"UndecodableErrorOutput",
-                   {"", "Fehler \xff\xfe!\n", 255, 0},
+                   FakeAnswer::failed("Fehler \xff\xfe!\n", 255),
                    {NOTE + QString::fromUtf8("Fehler \uFFFD\uFFFD!")}},
         SwitchCase{"HugeErrorOutputCut",
-                   {"", QByteArray(100000, 'x'), 255, 0},
+                   FakeAnswer::failed(QByteArray(100000, 'x'), 255),
                    {NOTE + QString(4000, u'x') + QString::fromUtf8("\u2026")}}),
     ByCaseName());
 
@@ -148,9 +152,9 @@ TEST_F(UninstallBatch, BridgeThatCannotStartFailsEachAppWithItsReasonAndGivesThe
 }
 
 TEST_F(UninstallBatch, HangingUninstallEndsAtItsLimitAndTheBatchGoesOn) {
-    fake->answer(UNINSTALL_A, hangs());
-    fake->answer(UNINSTALL_B, out("Success\n"));
-    fake->answer(DEVELOPER_OFF, out(""));
+    fake->answer(UNINSTALL_A, FakeAnswer::slow(60s));
+    fake->answer(UNINSTALL_B, FakeAnswer::said("Success\n"));
+    fake->answer(DEVELOPER_OFF, FakeAnswer::silent());
     run_uninstall_batch(adb(short_batch_step()), {"com.a", "com.b"}, sink());
     EXPECT_EQ(lines(),
               (QStringList{"Removing com.a...", "  [FAIL] com.a: " + TIMED_OUT, "Removing com.b...",
@@ -158,8 +162,8 @@ TEST_F(UninstallBatch, HangingUninstallEndsAtItsLimitAndTheBatchGoesOn) {
 }
 
 TEST_F(UninstallBatch, DeveloperOptionsRunPastItsLimitGivesTheNoteInsteadOfTheClosingLines) {
-    fake->answer(UNINSTALL_A, out("Success\n"));
-    fake->answer(DEVELOPER_OFF, hangs());
+    fake->answer(UNINSTALL_A, FakeAnswer::said("Success\n"));
+    fake->answer(DEVELOPER_OFF, FakeAnswer::slow(60s));
     run_uninstall_batch(adb(short_batch_step()), {"com.a"}, sink());
     EXPECT_EQ(lines(), (QStringList{"Removing com.a...", "  [OK] com.a",
                                     "\nDone! Removed 1/1 app(s).", NOTE + TIMED_OUT}));
