@@ -15,6 +15,8 @@
 #include "support/fake_bridge.h"
 #include "support/fixtures.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 class Startup : public FreshFolders {
@@ -67,11 +69,8 @@ TEST_F(Startup, PerUserFolderIsFormedFromTheEnvironmentAtStartUp) {
         QString expected;
     };
     const Case cases[] = {
-        {"XDG_CONFIG_HOME first", xdg, home, QDir(xdg).filePath(QStringLiteral("quorvel_fonwick"))},
-        {"else ~/.config",
-         {},
-         home,
-         QDir(home).filePath(QStringLiteral(".config/quorvel_fonwick"))},
+        {"XDG_CONFIG_HOME first", xdg, home, user_data_dir_under(xdg)},
+        {"else ~/.config", {}, home, user_data_dir_under(QDir(home).filePath(u".config"_s))},
         {"neither: nothing", {}, {}, QStringLiteral("nothing")},
     };
     for (const Case& c : cases) {

@@ -69,8 +69,8 @@ class BatchActions : public BatchFixture {
     }
     // Auto-start blocking that saves to this test's per-user folder.
     Handler disable_autostart() const {
-        return [data_dir = data_dir()](QWidget* window, const QStringList& ticked,
-                                       const bridge::Bridge& bridge, const LogSink& log) {
+        return [data_dir = user_data_dir()](QWidget* window, const QStringList& ticked,
+                                            const bridge::Bridge& bridge, const LogSink& log) {
             disable_autostart_selected(window, ticked, bridge, data_dir, log);
         };
     }
@@ -121,7 +121,7 @@ TEST_F(BatchActions, DisableAutostartClosesTheWindowLogsTheCountAndSavesToTheUse
     ASSERT_GE(got.size(), 2);
     EXPECT_EQ(got.first(), "\nDisabling auto-start for 1 app(s)...");
     EXPECT_EQ(got[1], "Disabling auto-start: com.a...");
-    EXPECT_EQ(load_blocked_list(data_dir()), QSet<QString>{"com.a"});
+    EXPECT_EQ(load_blocked_list(user_data_dir()), QSet<QString>{"com.a"});
     for (const QStringList& args : fake->journal()) EXPECT_FALSE(args.contains("com.skip"));
 }
 

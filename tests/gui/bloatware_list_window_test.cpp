@@ -90,11 +90,8 @@ TEST_F(BloatwareWindow, Screenshot) {
         {"com.linkedin.android", "LinkedIn"},
         {"com.netflix.mediaclient", "Netflix"},
     };
-    const QString data_dir = QDir(config_dir()).filePath(QStringLiteral("quorvel_fonwick"));
-    cache_icons(data_dir, {"com.microsoft.skydrive", "com.linkedin.android"});
-    IconConfig icons = offline_icons(program_dir());
-    icons.data_dir = data_dir;
-    auto* w = new BloatwareListWindow(main_window, found, icons);
+    cache_icons({"com.microsoft.skydrive", "com.linkedin.android"});
+    auto* w = new BloatwareListWindow(main_window, found, cached_icons());
     w->show();
     const QList<QLabel*> labels = on_screen_order<QLabel>(*w, QStringLiteral("icon_lbl"));
     const qint64 placeholder = labels[0]->pixmap().cacheKey();

@@ -53,6 +53,27 @@ class ResultWindowTest : public FreshFolders {
         return w;
     }
 
+    // Offline icons that rows look up in this test's icon cache.
+    IconConfig cached_icons() const {
+        IconConfig config = offline_icons(this->program_dir());
+        config.data_dir = this->user_data_dir();
+        return config;
+    }
+    // Puts a 48×48 icon of two colours for each of `packages` into the icon cache.
+    void cache_icons(const QStringList& packages) const {
+        ASSERT_TRUE(QDir().mkpath(this->icon_cache_dir()));
+        int hue = 0;
+        for (const QString& package : packages) {
+            QImage icon(48, 48, QImage::Format_RGBA8888);
+            icon.fill(QColor::fromHsv(hue, 160, 220));
+            for (int y = 12; y < 36; ++y)
+                for (int x = 12; x < 36; ++x)
+                    icon.setPixelColor(x, y, QColor::fromHsv(hue, 90, 255));
+            hue = (hue + 67) % 360;
+            ASSERT_TRUE(icon.save(this->cached_icon_file(package)));
+        }
+    }
+
     QWidget* main_window = nullptr;
 };
 
@@ -103,18 +124,4 @@ inline int pixels_near(const QImage& image, const QColor& color) {
                 ++n;
         }
     return n;
-}
-
-// Puts a 48×48 icon of two colours for each of `packages` into the icon cache of `data_dir`.
-inline void cache_icons(const QString& data_dir, const QStringList& packages) {
-    ASSERT_TRUE(QDir().mkpath(data_dir + QStringLiteral("/icons")));
-    int hue = 0;
-    for (const QString& package : packages) {
-        QImage icon(48, 48, QImage::Format_RGBA8888);
-        icon.fill(QColor::fromHsv(hue, 160, 220));
-        for (int y = 12; y < 36; ++y)
-            for (int x = 12; x < 36; ++x) icon.setPixelColor(x, y, QColor::fromHsv(hue, 90, 255));
-        hue = (hue + 67) % 360;
-        ASSERT_TRUE(icon.save(data_dir + "/icons/" + package + ".png"));
-    }
 }

@@ -391,16 +391,13 @@ TEST_F(SmartWindow, ManyRowsKeepTheirOrderAndSpacingAcrossTheList) {
 TEST_F(SmartWindow, RowsShowOnePlaceholderAndTheirOwnIconWhenCached) {
     // A cached icon in the data folder is delivered to its row; the other row keeps the
     // placeholder, which every row shares.
-    const QString data_dir = QDir(config_dir()).filePath(QStringLiteral("quorvel_fonwick"));
     QImage cached(48, 48, QImage::Format_RGBA8888);
     cached.fill(QColor(0, 200, 0));
-    ASSERT_TRUE(QDir().mkpath(data_dir + QStringLiteral("/icons")));
-    ASSERT_TRUE(cached.save(data_dir + QStringLiteral("/icons/com.cached.png")));
-    IconConfig icons = offline_icons(program_dir());
-    icons.data_dir = data_dir;
+    ASSERT_TRUE(QDir().mkpath(icon_cache_dir()));
+    ASSERT_TRUE(cached.save(cached_icon_file(QStringLiteral("com.cached"))));
     auto* w = new SmartAppListWindow(
         main_window, {rated("com.cached", RiskLevel::HIGH), rated("com.other", RiskLevel::SAFE)},
-        icons);
+        cached_icons());
     w->show();
     const QList<QLabel*> labels = on_screen_order<QLabel>(*w, QStringLiteral("icon_lbl"));
     ASSERT_EQ(labels.size(), 2);
@@ -416,19 +413,16 @@ TEST_F(SmartWindow, RowsShowOnePlaceholderAndTheirOwnIconWhenCached) {
 }
 
 TEST_F(SmartWindow, IconsArrivingAfterTheWindowClosedAreDropped) {
-    const QString data_dir = QDir(config_dir()).filePath(QStringLiteral("quorvel_fonwick"));
     QImage cached(48, 48, QImage::Format_RGBA8888);
     cached.fill(Qt::green);
-    ASSERT_TRUE(QDir().mkpath(data_dir + QStringLiteral("/icons")));
+    ASSERT_TRUE(QDir().mkpath(icon_cache_dir()));
     QList<ScanResult> rows;
     for (int i = 0; i < 12; ++i) {
         const QString package = QStringLiteral("com.c%1").arg(i);
-        ASSERT_TRUE(cached.save(data_dir + "/icons/" + package + ".png"));
+        ASSERT_TRUE(cached.save(cached_icon_file(package)));
         rows << rated(qPrintable(package), RiskLevel::SAFE);
     }
-    IconConfig icons = offline_icons(program_dir());
-    icons.data_dir = data_dir;
-    QPointer<SmartAppListWindow> w = new SmartAppListWindow(main_window, rows, icons);
+    QPointer<SmartAppListWindow> w = new SmartAppListWindow(main_window, rows, cached_icons());
     w->close();
     // The hand-offs queued by the rows' threads run after the window is gone, and do nothing.
     wait_until([] { return false; }, std::chrono::milliseconds(500));
@@ -441,8 +435,7 @@ class SmartWindowStore : public SmartWindow {
     static constexpr auto PAGE_TIMEOUT = std::chrono::seconds(1);
 
     IconConfig store_icons() const {
-        IconConfig icons = offline_icons(program_dir());
-        icons.data_dir = QDir(config_dir()).filePath(QStringLiteral("quorvel_fonwick"));
+        IconConfig icons = cached_icons();
         icons.default_url = server.url(DEFAULT_PATH);
         icons.store_url = server.url({});
         icons.ca_file = server.ca_file();
@@ -468,9 +461,6 @@ class SmartWindowStore : public SmartWindow {
         buffer.open(QIODevice::WriteOnly);
         picture.save(&buffer, "PNG");
         server.route("/img/" + package + "=s128", HttpRoute::ok(png));
-    }
-    QString cache_file(const QString& package) const {
-        return *store_icons().data_dir + "/icons/" + package + ".png";
     }
     static QColor centre(QLabel* label) {
         const QImage image = label->pixmap().toImage();
@@ -549,7 +539,7 @@ TEST_F(SmartWindowStore, AClosedWindowsLookUpsStillFetchAndCacheTheirIcons) {
     ASSERT_TRUE(wait_until([&] { return w.isNull(); }));
     EXPECT_TRUE(wait_until([&] {
         return std::all_of(rows.begin(), rows.end(), [&](const ScanResult& r) {
-            return QImage(cache_file(r.package)).size() == QSize(48, 48);
+            return QImage(cached_icon_file(r.package)).size() == QSize(48, 48);
         });
     }));
 }
@@ -566,12 +556,9 @@ TEST_F(SmartWindow, Screenshot) {
         rated("com.notes.simple", RiskLevel::SAFE),
         rated("org.example.reader", RiskLevel::SAFE),
     };
-    const QString data_dir = QDir(config_dir()).filePath(QStringLiteral("quorvel_fonwick"));
-    cache_icons(data_dir, {"com.cleaner.boost", "com.weather.widget", "com.music.player",
-                           "org.example.reader"});
-    IconConfig icons = offline_icons(program_dir());
-    icons.data_dir = data_dir;
-    auto* w = new SmartAppListWindow(main_window, results, icons);
+    cache_icons(
+        {"com.cleaner.boost", "com.weather.widget", "com.music.player", "org.example.reader"});
+    auto* w = new SmartAppListWindow(main_window, results, cached_icons());
     w->show();
     const QList<QLabel*> labels = on_screen_order<QLabel>(*w, QStringLiteral("icon_lbl"));
     const qint64 placeholder = labels[1]->pixmap().cacheKey();

@@ -34,9 +34,7 @@ TEST_F(SmartScan, RatesUserAppsLogsItsLinesAndRestoresTheButtonAfterTheOutcome) 
     fake().answer(bridge::cmd::QUERY_DEVICE_POLICY,
                   FakeAnswer::said("Admins:\n  admin=ComponentInfo{com.quorvel.helper/.Admin}\n"));
     // The boot receiver of com.blocked was blocked before, so it weighs nothing.
-    write_file(
-        QDir(config_dir()).filePath(QStringLiteral("quorvel_fonwick/disabled_autostart.json")),
-        R"(["com.blocked"])");
+    write_file(blocked_list_file(), R"(["com.blocked"])");
 
     const QString done = QStringLiteral("Analysis done: 1 HIGH RISK, 0 SUSPICIOUS detected.");
     run_scan(done);

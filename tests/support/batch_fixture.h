@@ -36,8 +36,6 @@ class BatchFixture : public FreshFolders {
         const std::lock_guard guard(m_lock);
         return m_lines;
     }
-    // Where the per-user folder lies for this test.
-    QString data_dir() const { return *folders().user_data; }
 
     // Short enough that a hanging run ends soon, long enough for a busy machine to start the fake.
     static bridge::Limits short_batch_step() {

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
+
 void FreshFolders::SetUp() {
     ASSERT_TRUE(m_root.isValid());
     m_program_dir = QDir(m_root.path()).filePath(QStringLiteral("program folder"));
@@ -15,8 +17,24 @@ void FreshFolders::SetUp() {
     qputenv("APPDATA", m_config_dir.toLocal8Bit());
 }
 
+QString FreshFolders::blocked_list_file() const {
+    return QDir(user_data_dir()).filePath(u"disabled_autostart.json"_s);
+}
+
+QString FreshFolders::icon_cache_dir() const {
+    return QDir(user_data_dir()).filePath(u"icons"_s);
+}
+
+QString FreshFolders::cached_icon_file(const QString& package) const {
+    return QDir(icon_cache_dir()).filePath(package + u".png"_s);
+}
+
 Folders FreshFolders::folders() const {
-    return {m_program_dir, QDir(m_config_dir).filePath(QStringLiteral("quorvel_fonwick"))};
+    return {m_program_dir, user_data_dir()};
+}
+
+QString FreshFolders::user_data_dir_under(const QString& config_home) {
+    return QDir(config_home).filePath(u"quorvel_fonwick"_s);
 }
 
 Settings FreshFolders::offline_settings() {

@@ -32,8 +32,16 @@ class FreshFolders : public ::testing::Test {
     QString bin_dir() const { return QDir(m_program_dir).filePath(QStringLiteral("bin")); }
     QString config_dir() const { return m_config_dir; }
     QString root() const { return m_root.path(); }
-    // The program folder and quorvel_fonwick under the configuration folder.
+    // The per-user folder: quorvel_fonwick under the configuration folder, made by the first
+    // save into it. The blocked list and the icon cache lie in it.
+    QString user_data_dir() const { return user_data_dir_under(m_config_dir); }
+    QString blocked_list_file() const;
+    QString icon_cache_dir() const;
+    QString cached_icon_file(const QString& package) const;
+    // The program folder and the per-user folder.
     Folders folders() const;
+    // The per-user folder the program forms under the configuration folder `config_home`.
+    static QString user_data_dir_under(const QString& config_home);
 
     // Settings pointing nowhere: an unreachable download folder and no digests.
     static Settings offline_settings();

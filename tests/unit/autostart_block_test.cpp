@@ -41,9 +41,9 @@ QString restricted(const QString& pkg) {
 class AutostartBlock : public BatchFixture {
   protected:
     void run(const QStringList& packages, bridge::Limits limits = {}) {
-        run_autostart_block(adb(limits), packages, data_dir(), sink());
+        run_autostart_block(adb(limits), packages, user_data_dir(), sink());
     }
-    QSet<QString> blocked() const { return load_blocked_list(data_dir()); }
+    QSet<QString> blocked() const { return load_blocked_list(user_data_dir()); }
 };
 
 TEST_F(AutostartBlock, BlocksTickedAppsOnlyWithTheirLinesCommandsAndSaves) {
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AutostartBlock, SaveThatFailsIsLoggedAndTheAppStillGetsItsClosingLine) {
     fake->fallback(FakeAnswer::silent());
     // A file where the per-user folder should be: the folder cannot be made.
-    write_file(data_dir(), "in the way");
+    write_file(user_data_dir(), "in the way");
     run({"com.a"});
     const QStringList got = lines();
     ASSERT_EQ(got.size(), 3 + CLOSING.size()) << got.join('|');
@@ -244,8 +244,8 @@ TEST_F(AutostartBlock, TwoBatchesSavingAtOnceLoseNoName) {
     const QStringList second{"com.b1", "com.b2", "com.b3", "com.b4"};
     const bridge::Bridge bridge = adb();
     const LogSink log = sink();
-    std::thread other([&] { run_autostart_block(bridge, second, data_dir(), log); });
-    run_autostart_block(bridge, first, data_dir(), log);
+    std::thread other([&] { run_autostart_block(bridge, second, user_data_dir(), log); });
+    run_autostart_block(bridge, first, user_data_dir(), log);
     other.join();
     const QStringList all = first + second;
     EXPECT_EQ(blocked(), QSet<QString>(all.begin(), all.end()));

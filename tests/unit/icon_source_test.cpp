@@ -5,7 +5,6 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <condition_variable>
@@ -58,13 +57,12 @@ QByteArray too_wide_png() {
 // The picture an icon address of the store serves, and the icon it becomes.
 const QImage APP_PICTURE = split(100, 60, qRgba(255, 0, 0, 255), qRgba(0, 0, 255, 255));
 
-class IconSource : public ::testing::Test {
+class IconSource : public FreshFolders {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(root.isValid());
-        config.app_dir = root.filePath(QStringLiteral("program folder"));
-        ASSERT_TRUE(QDir().mkpath(config.app_dir));
-        config.data_dir = root.filePath(QStringLiteral("config/quorvel_fonwick"));
+        FreshFolders::SetUp();
+        config.app_dir = program_dir();
+        config.data_dir = user_data_dir();
         config.default_url = server.url(DEFAULT_PATH);
         config.store_url = server.url(QString());
         config.ca_file = server.ca_file();
@@ -74,9 +72,6 @@ class IconSource : public ::testing::Test {
 
     static QString page_path(const QString& package) {
         return "/store/apps/details?id=" + package + "&hl=en";
-    }
-    QString cache_file(const QString& package) const {
-        return QDir(*config.data_dir).filePath("icons/" + package + ".png");
     }
     QString default_file() const {
         return QDir(config.app_dir).filePath(QStringLiteral("default.png"));
@@ -100,7 +95,6 @@ class IconSource : public ::testing::Test {
         return paths;
     }
 
-    QTemporaryDir root;
     HttpsServer server;
     IconConfig config;
 };
@@ -113,7 +107,7 @@ TEST_F(IconSource, FetchesCachesAndThenServesFromTheCacheWithoutARequest) {
     EXPECT_EQ(requested(),
               (QStringList{page_path("com.example.app"), "/img/com.example.app=s128"}));
 
-    QImageReader reader(cache_file("com.example.app"));
+    QImageReader reader(cached_icon_file("com.example.app"));
     EXPECT_EQ(reader.format(), "png");
     EXPECT_EQ(reader.read().convertToFormat(QImage::Format_RGBA8888), first.image);
 
@@ -132,10 +126,10 @@ TEST_F(IconSource, ACacheFileThatDoesNotDecodeIsFetchedAgainAndReplaced) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.package);
         store_knows(c.package);
-        write_file(cache_file(c.package), c.content);
+        write_file(cached_icon_file(c.package), c.content);
         EXPECT_EQ(get_app_icon(config, c.package).kind, IconLookup::Kind::icon);
         EXPECT_TRUE(requested().contains(page_path(c.package)));
-        const QImage cached(cache_file(c.package));
+        const QImage cached(cached_icon_file(c.package));
         EXPECT_EQ(cached.size(), QSize(ICON_SIZE, ICON_SIZE));
     }
 }
@@ -195,7 +189,7 @@ TEST_F(IconSource, OutcomeOfEachWayAFetchEnds) {
                                 : c.kind == IconLookup::Kind::icon          ? to_icon(APP_PICTURE)
                                                                             : QImage();
         EXPECT_EQ(lookup.image, expected);
-        EXPECT_EQ(QFileInfo::exists(cache_file(c.package)), c.kind == IconLookup::Kind::icon);
+        EXPECT_EQ(QFileInfo::exists(cached_icon_file(c.package)), c.kind == IconLookup::Kind::icon);
         // No failure is remembered: the next look-up asks the store again.
         if (c.kind != IconLookup::Kind::icon) {
             get_app_icon(bounded, c.package);
@@ -210,12 +204,12 @@ TEST_F(IconSource, ACacheFileThatCannotBeWrittenGivesANewPlaceholder) {
     const QImage placeholder = put_default_png();
     store_knows("com.example.app");
     // A folder where the file belongs stops every writer, root too.
-    ASSERT_TRUE(QDir().mkpath(cache_file("com.example.app")));
+    ASSERT_TRUE(QDir().mkpath(cached_icon_file("com.example.app")));
     const IconLookup lookup = get_app_icon(config, "com.example.app");
     EXPECT_EQ(lookup.kind, IconLookup::Kind::new_placeholder);
     EXPECT_EQ(lookup.image, placeholder);
     EXPECT_TRUE(requested().contains("/img/com.example.app=s128"));
-    EXPECT_TRUE(QFileInfo(cache_file("com.example.app")).isDir());
+    EXPECT_TRUE(QFileInfo(cached_icon_file("com.example.app")).isDir());
 }
 
 TEST_F(IconSource, NoCacheFolderMeansNoLookUp) {
@@ -225,7 +219,7 @@ TEST_F(IconSource, NoCacheFolderMeansNoLookUp) {
     EXPECT_EQ(get_app_icon(no_data_dir, "com.example.app").kind, IconLookup::Kind::nothing);
 
     // A file where the icons folder belongs: the folder cannot be made.
-    write_file(QDir(*config.data_dir).filePath("icons"), "in the way");
+    write_file(icon_cache_dir(), "in the way");
     EXPECT_EQ(get_app_icon(config, "com.example.app").kind, IconLookup::Kind::nothing);
     EXPECT_TRUE(requested().isEmpty());
 }
@@ -491,7 +485,7 @@ class IconThread : public IconSource {
         QStringList packages;
         for (int i = 0; i < rows; ++i) {
             packages << QStringLiteral("com.row%1").arg(i);
-            write_file(cache_file(packages.last()), encoded(APP_PICTURE, "PNG"));
+            write_file(cached_icon_file(packages.last()), encoded(APP_PICTURE, "PNG"));
         }
         return packages;
     }
@@ -507,7 +501,7 @@ TEST_F(IconThread, AtMostFiveOfTwelveRowsAreLookedUpAtOnceAndAllAreDelivered) {
         // Even rows come from the cache; odd rows wait on a page that stalls until the time-out.
         // The stalled page sends no byte of its body, so the stall shows after one time-out.
         if (i % 2 == 0) {
-            write_file(cache_file(package), encoded(APP_PICTURE, "PNG"));
+            write_file(cached_icon_file(package), encoded(APP_PICTURE, "PNG"));
         } else {
             server.route(page_path(package), HttpRoute::ok("x", HttpRoute::Mode::slow));
         }

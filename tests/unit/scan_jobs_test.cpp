@@ -51,8 +51,7 @@ TEST_F(ScanJobs, SmartScanGivesTheRatedAppsAndRestoresAfterItsLines) {
     fake->answer(bridge::cmd::QUERY_BOOT_RECEIVERS, FakeAnswer::said("com.plain/.Boot\n"));
     fake->answer(bridge::cmd::QUERY_DEVICE_POLICY, FakeAnswer::said(""));
 
-    const QList<ScanResult> results =
-        run_smart_scan(adb(), sink(), QDir(config_dir()).filePath("quorvel_fonwick"), restore());
+    const QList<ScanResult> results = run_smart_scan(adb(), sink(), user_data_dir(), restore());
 
     ASSERT_EQ(results.size(), 2);
     EXPECT_EQ(results[0].package, QStringLiteral("com.x.cleaner"));
