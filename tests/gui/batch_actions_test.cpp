@@ -13,7 +13,7 @@
 
 #include "apps/blocked_list.h"
 #include "gui/batch_actions.h"
-#include "support/batch_fixture.h"
+#include "support/bridge_fixture.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ QWidget* make_window(const QList<Row>& rows, Handler handler, const bridge::Brid
     return window;
 }
 
-class BatchActions : public BatchFixture {
+class BatchActions : public BridgeFixture {
   protected:
     // Presses the window's button; whether the window is gone afterwards.
     bool press_and_window_gone(QWidget* window) {
@@ -82,13 +82,13 @@ TEST_F(BatchActions, NothingTickedLogsSoClosesTheWindowAndRunsNothing) {
         EXPECT_TRUE(press_and_window_gone(window));
     }
     EXPECT_EQ(lines(), (QStringList{"No apps selected.", "No apps selected."}));
-    EXPECT_TRUE(fake->journal().isEmpty());
+    EXPECT_TRUE(fake().journal().isEmpty());
 }
 
 TEST_F(BatchActions, RemoveClosesTheWindowLogsTheCountAndUninstallsTheTickedRowsInOrder) {
     const QStringList uninstall{"shell", "pm", "uninstall", "-k", "--user", "0"};
-    fake->answer(uninstall + QStringList{"com.b"}, FakeAnswer::said("Failure\n", 1));
-    fake->fallback(FakeAnswer::said("Success\n"));
+    fake().answer(uninstall + QStringList{"com.b"}, FakeAnswer::said("Failure\n", 1));
+    fake().fallback(FakeAnswer::said("Success\n"));
     QWidget* window =
         make_window({{"com.a", true}, {"com.skip", false}, {"com.b", true}, {"com.c", true}},
                     confirm_delete, adb(), sink());
@@ -101,15 +101,15 @@ TEST_F(BatchActions, RemoveClosesTheWindowLogsTheCountAndUninstallsTheTickedRows
                                     "Removing com.b...", "  [FAIL] com.b", "Removing com.c...",
                                     "  [OK] com.c", "\nDone! Removed 2/3 app(s).",
                                     "[OK] Developer Options automatically turned off.", clean}));
-    EXPECT_EQ(fake->journal(), (QList<QStringList>{uninstall + QStringList{"com.a"},
-                                                   uninstall + QStringList{"com.b"},
-                                                   uninstall + QStringList{"com.c"},
-                                                   {"shell", "settings", "put", "global",
-                                                    "development_settings_enabled", "0"}}));
+    EXPECT_EQ(fake().journal(), (QList<QStringList>{uninstall + QStringList{"com.a"},
+                                                    uninstall + QStringList{"com.b"},
+                                                    uninstall + QStringList{"com.c"},
+                                                    {"shell", "settings", "put", "global",
+                                                     "development_settings_enabled", "0"}}));
 }
 
 TEST_F(BatchActions, DisableAutostartClosesTheWindowLogsTheCountAndSavesToTheUserFolder) {
-    fake->fallback(FakeAnswer::silent());
+    fake().fallback(FakeAnswer::silent());
     QWidget* window =
         make_window({{"com.a", true}, {"com.skip", false}}, disable_autostart(), adb(), sink());
 
@@ -122,7 +122,7 @@ TEST_F(BatchActions, DisableAutostartClosesTheWindowLogsTheCountAndSavesToTheUse
     EXPECT_EQ(got.first(), "\nDisabling auto-start for 1 app(s)...");
     EXPECT_EQ(got[1], "Disabling auto-start: com.a...");
     EXPECT_EQ(load_blocked_list(user_data_dir()), QSet<QString>{"com.a"});
-    for (const QStringList& args : fake->journal()) EXPECT_FALSE(args.contains("com.skip"));
+    for (const QStringList& args : fake().journal()) EXPECT_FALSE(args.contains("com.skip"));
 }
 
 }  // namespace

@@ -13,8 +13,7 @@
 #include "gui/look.h"
 #include "gui/main_window.h"
 #include "platform/platform.h"
-#include "support/fake_bridge.h"
-#include "support/fixtures.h"
+#include "support/bridge_fixture.h"
 
 namespace {
 
@@ -25,23 +24,22 @@ const QString DISCONNECTED = "  Phone Disconnected  ";
 const QString WAITING = QString::fromUtf8(
     "[WAITING] Phone found but not authorized \u2014 tap 'Allow' on the phone screen.");
 
-class DeviceLink : public FreshFolders {
+class DeviceLink : public BridgeFixture {
   protected:
     void SetUp() override {
-        FreshFolders::SetUp();
-        fake = std::make_unique<FakeBridge>(bin_dir());
+        BridgeFixture::SetUp();
         settings = offline_settings();
-        settings.bridge_digests[platform::bridge_file_names().first()] = fake->digest();
+        settings.bridge_digests[platform::bridge_file_names().first()] = fake().digest();
     }
     void phones(const QList<QPair<QString, QString>>& list) {
-        fake->answer(bridge::cmd::DEVICES, devices_listing(list));
+        fake().answer(bridge::cmd::DEVICES, devices_listing(list));
     }
     void props(const QByteArray& brand, const QByteArray& model, const QByteArray& ver) {
-        fake->answer(bridge::cmd::GETPROP_BRAND, FakeAnswer::said(brand));
-        fake->answer(bridge::cmd::GETPROP_MODEL, FakeAnswer::said(model));
-        fake->answer(bridge::cmd::GETPROP_VERSION, FakeAnswer::said(ver));
+        fake().answer(bridge::cmd::GETPROP_BRAND, FakeAnswer::said(brand));
+        fake().answer(bridge::cmd::GETPROP_MODEL, FakeAnswer::said(model));
+        fake().answer(bridge::cmd::GETPROP_VERSION, FakeAnswer::said(ver));
     }
-    int polls() const { return fake->count(bridge::cmd::DEVICES); }
+    int polls() const { return fake().count(bridge::cmd::DEVICES); }
     // Lets the loop make `n` more listings and their hand-offs run.
     void let_polls_pass(int n) {
         const int target = polls() + n;
@@ -65,7 +63,6 @@ class DeviceLink : public FreshFolders {
     QLabel* device_info() const { return widget<QLabel>("lbl_device_info"); }
     bool logged(const QString& line) const { return log_lines(*app).contains(line); }
 
-    std::unique_ptr<FakeBridge> fake;
     Settings settings;
     FonwickToolApp* app = nullptr;
 };
@@ -84,7 +81,7 @@ TEST_F(DeviceLink, AuthorisedPhoneShowsTheDevicePanelAndUnpluggingBringsTheGuide
     EXPECT_TRUE(device_shown());
     EXPECT_EQ(device_info()->text(), "SAMSUNG Galaxy S21  |  Android 14");
     EXPECT_EQ(look_of(device_info()).text_color.value_or(""), "#32CD32");
-    const QList<QStringList> journal = fake->journal();
+    const QList<QStringList> journal = fake().journal();
     EXPECT_EQ(journal.first(), bridge::cmd::DEVICES);
     const qsizetype brand_at = journal.indexOf(bridge::cmd::GETPROP_BRAND);
     EXPECT_EQ(journal.indexOf(bridge::cmd::GETPROP_MODEL, brand_at) > brand_at, true);
@@ -101,7 +98,7 @@ TEST_F(DeviceLink, AuthorisedPhoneShowsTheDevicePanelAndUnpluggingBringsTheGuide
     EXPECT_EQ(log_lines(*app).last(), "[INFO] Phone unplugged.");
     // The label keeps the last line until the next phone's worker replaces it.
     EXPECT_EQ(device_info()->text(), "SAMSUNG Galaxy S21  |  Android 14");
-    EXPECT_EQ(fake->count(bridge::cmd::GETPROP_BRAND), 1);
+    EXPECT_EQ(fake().count(bridge::cmd::GETPROP_BRAND), 1);
 }
 
 TEST_F(DeviceLink, UnauthorisedAllowedThenUnauthorisedAgainThenUnplugged) {
@@ -126,7 +123,7 @@ TEST_F(DeviceLink, UnauthorisedAllowedThenUnauthorisedAgainThenUnplugged) {
     EXPECT_EQ(badge(), CONNECTED);
     EXPECT_TRUE(device_shown());
     EXPECT_EQ(log_lines(*app).count("[CONNECTED] Phone detected!"), 1);
-    EXPECT_EQ(fake->count(bridge::cmd::GETPROP_BRAND), 1);
+    EXPECT_EQ(fake().count(bridge::cmd::GETPROP_BRAND), 1);
 
     phones({{"R58M12", "unauthorized"}});
     let_polls_pass(1);
@@ -150,7 +147,7 @@ TEST_F(DeviceLink, AUiThreadThatFallsBehindTheLoopStillReportsThePhoneOnce) {
     ASSERT_TRUE(wait_until([&] { return logged("Device: GOOGLE Pixel 8  |  Android 15"); }));
     let_polls_pass(2);
     EXPECT_EQ(log_lines(*app).count("[CONNECTED] Phone detected!"), 1);
-    EXPECT_EQ(fake->count(bridge::cmd::GETPROP_BRAND), 1);
+    EXPECT_EQ(fake().count(bridge::cmd::GETPROP_BRAND), 1);
 }
 
 TEST_F(DeviceLink, UnpluggingAnUnauthorisedPhoneChangesNothing) {
@@ -183,7 +180,7 @@ TEST_F(DeviceLink, AFailedPollChangesNothing) {
     app = make_app(settings, folders());
     ASSERT_TRUE(wait_until([&] { return logged("Device: GOOGLE Pixel 8  |  Android 15"); }));
     // Output that cannot be decoded fails the run; without the failure this listing would unplug.
-    fake->answer(bridge::cmd::DEVICES, FakeAnswer::said("List of devices attached\n\xff\n"));
+    fake().answer(bridge::cmd::DEVICES, FakeAnswer::said("List of devices attached\n\xff\n"));
     const QStringList before = log_lines(*app);
     let_polls_pass(3);
     EXPECT_EQ(badge(), CONNECTED);
@@ -276,7 +273,7 @@ TEST_F(DeviceLink, AFailedFirstReadKeepsTheLabelAndLogsTheError) {
     EXPECT_TRUE(lines.filter("Device: ").isEmpty());
     EXPECT_EQ(device_info()->text(), "Reading device info...");
     EXPECT_EQ(look_of(device_info()).text_color.value_or(""), "gray");
-    EXPECT_EQ(fake->count(bridge::cmd::GETPROP_MODEL), 0);
+    EXPECT_EQ(fake().count(bridge::cmd::GETPROP_MODEL), 0);
 }
 
 }  // namespace

@@ -9,9 +9,8 @@
 #include "bridge/commands.h"
 #include "gui/device_panel.h"
 #include "gui/scan_jobs.h"
+#include "support/bridge_fixture.h"
 #include "support/case_names.h"
-#include "support/fake_bridge.h"
-#include "support/fixtures.h"
 
 namespace {
 
@@ -36,13 +35,12 @@ void PrintTo(const GuardCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ScanJobGuard : public FreshFolders, public ::testing::WithParamInterface<GuardCase> {};
+class ScanJobGuard : public BridgeFixture, public ::testing::WithParamInterface<GuardCase> {};
 
 TEST_P(ScanJobGuard, AJobThatDiesRestoresItsButtonAndLogsOneErrorLine) {
-    FakeBridge fake(bin_dir());
-    fake.answer(bridge::cmd::LIST_USER_PACKAGES, FakeAnswer::said("package:com.a\n"));
-    fake.answer(bridge::cmd::LIST_SYSTEM_PACKAGES,
-                FakeAnswer::said("package:com.microsoft.skydrive\n"));
+    fake().answer(bridge::cmd::LIST_USER_PACKAGES, FakeAnswer::said("package:com.a\n"));
+    fake().answer(bridge::cmd::LIST_SYSTEM_PACKAGES,
+                  FakeAnswer::said("package:com.microsoft.skydrive\n"));
 
     // The step that fails: the job's first outcome line runs out of memory.
     std::mutex lock;
@@ -58,7 +56,7 @@ TEST_P(ScanJobGuard, AJobThatDiesRestoresItsButtonAndLogsOneErrorLine) {
     };
 
     QPushButton button(GetParam().idle_text);
-    GetParam().start(&button, bridge::Bridge::in_app_dir(program_dir()), log);
+    GetParam().start(&button, adb(), log);
     EXPECT_FALSE(button.isEnabled());
     ASSERT_TRUE(wait_until([&] { return button.isEnabled() && !error_lines().isEmpty(); }));
     drain_events();

@@ -9,12 +9,10 @@
 #include <QStringList>
 
 #include <memory>
-#include <optional>
 #include <ostream>
 
 #include "gui/main_window.h"
-#include "support/fake_bridge.h"
-#include "support/fixtures.h"
+#include "support/bridge_fixture.h"
 #include "support/qt_print.h"
 
 // The job's lines: from the empty line before `start` on, keeping only lines that `expected`
@@ -77,16 +75,9 @@ class RestoreWatch : public QObject {
     QStringList m_log_at_restore;
 };
 
-// Fresh folders, the fake bridge in the program's bin folder, and a main window made on demand.
-class ScanJob : public FreshFolders {
+// The fake bridge in fresh folders, and a main window made on demand.
+class ScanJob : public BridgeFixture {
   protected:
-    void SetUp() override {
-        FreshFolders::SetUp();
-        m_fake.emplace(bin_dir());
-    }
-
-    FakeBridge& fake() { return *m_fake; }
-
     // Presses the button named `button` of a new main window (its bridge with `limits`), checks
     // its busy look, and waits until the job's `last_line` is logged and the button is back with
     // `idle_text`.
@@ -124,7 +115,4 @@ class ScanJob : public FreshFolders {
 
     FonwickToolApp* app = nullptr;
     std::unique_ptr<RestoreWatch> watch;
-
-  private:
-    std::optional<FakeBridge> m_fake;
 };

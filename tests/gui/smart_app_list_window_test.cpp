@@ -493,12 +493,12 @@ TEST_F(SmartWindowStore, TwelveRowsLookUpFiveAtOnceInRowOrderAndFailuresRepaintN
 
     QList<int> started;
     int running = 0, most = 0;
-    for (const HttpRequest& r : server.requests().mid(1)) {
-        if (r.path == DEFAULT_PATH) {
+    for (const QString& path : requested_paths(server).mid(1)) {
+        if (path == DEFAULT_PATH) {
             --running;
             continue;
         }
-        started << r.path.section(u'=', 1).section(u'&', 0, 0).mid(5).toInt();
+        started << path.section(u'=', 1).section(u'&', 0, 0).mid(5).toInt();
         most = std::max(most, ++running);
     }
     EXPECT_EQ(most, 5);

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include "support/https_server.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 void FreshFolders::SetUp() {
@@ -65,4 +67,10 @@ void write_file(const QString& path, const QByteArray& data) {
 QByteArray read_file(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList requested_paths(const HttpsServer& server) {
+    QStringList paths;
+    for (const HttpRequest& r : server.requests()) paths << r.path;
+    return paths;
 }

@@ -19,6 +19,7 @@
 #include "support/qt_print.h"
 
 class FonwickToolApp;
+class HttpsServer;
 class QWidget;
 
 // A fresh program folder (its path holds a space) and a fresh per-user folder for each test,
@@ -82,3 +83,6 @@ void write_file(const QString& path, const QByteArray& data);
 
 // The bytes of the file at `path`; empty when it cannot be read.
 QByteArray read_file(const QString& path);
+
+// The path of every request `server` received, in order.
+QStringList requested_paths(const HttpsServer& server);

@@ -8,7 +8,7 @@
 
 #include "apps/autostart_block.h"
 #include "apps/blocked_list.h"
-#include "support/batch_fixture.h"
+#include "support/bridge_fixture.h"
 #include "support/case_names.h"
 
 namespace {
@@ -38,7 +38,7 @@ QString restricted(const QString& pkg) {
     return "  [OK] Background restricted: " + pkg + " (restart phone to verify)";
 }
 
-class AutostartBlock : public BatchFixture {
+class AutostartBlock : public BridgeFixture {
   protected:
     void run(const QStringList& packages, bridge::Limits limits = {}) {
         run_autostart_block(adb(limits), packages, user_data_dir(), sink());
@@ -47,14 +47,14 @@ class AutostartBlock : public BatchFixture {
 };
 
 TEST_F(AutostartBlock, BlocksTickedAppsOnlyWithTheirLinesCommandsAndSaves) {
-    fake->answer(QUERY,
-                 FakeAnswer::said("com.none.x/.Elsewhere\n  com.two/.BootA  \ncom.listed/.Boot\n"
-                                  "com.two/.BootB\n"));
-    fake->answer(disable_user("com.two/.BootA"),
-                 FakeAnswer::said("Error: java.lang.SecurityException\n", 1));
-    fake->answer(disable_user("com.two/.BootB"),
-                 FakeAnswer::said("Component {com.two/.BootB} new state: disabled-user\n"));
-    fake->fallback(FakeAnswer::silent());
+    fake().answer(QUERY,
+                  FakeAnswer::said("com.none.x/.Elsewhere\n  com.two/.BootA  \ncom.listed/.Boot\n"
+                                   "com.two/.BootB\n"));
+    fake().answer(disable_user("com.two/.BootA"),
+                  FakeAnswer::said("Error: java.lang.SecurityException\n", 1));
+    fake().answer(disable_user("com.two/.BootB"),
+                  FakeAnswer::said("Component {com.two/.BootB} new state: disabled-user\n"));
+    fake().fallback(FakeAnswer::silent());
 
     run({"com.none", "com.two"});
 
@@ -64,7 +64,7 @@ TEST_F(AutostartBlock, BlocksTickedAppsOnlyWithTheirLinesCommandsAndSaves) {
                                     "  [OK] Auto-start fully blocked: com.two"}) +
                            CLOSING);
     // com.listed has a receiver but was not ticked: nothing is sent for it.
-    EXPECT_EQ(fake->journal(),
+    EXPECT_EQ(fake().journal(),
               (QList<QStringList>{QUERY, deny_background("com.none"), force_stop("com.none"),
                                   disable_user("com.two/.BootA"), disable_user("com.two/.BootB"),
                                   deny_background("com.two"), force_stop("com.two")}));
@@ -85,9 +85,9 @@ class DisabledRule : public AutostartBlock, public ::testing::WithParamInterface
 
 // "disabled" in standard output (any case) or exit code 0 counts; the closing line follows.
 TEST_P(DisabledRule, DecidesWhetherTheReceiverCounts) {
-    fake->answer(QUERY, FakeAnswer::said("com.a/.Boot\n"));
-    fake->answer(disable_user("com.a/.Boot"), GetParam().answer);
-    fake->fallback(FakeAnswer::silent());
+    fake().answer(QUERY, FakeAnswer::said("com.a/.Boot\n"));
+    fake().answer(disable_user("com.a/.Boot"), GetParam().answer);
+    fake().fallback(FakeAnswer::silent());
     run({"com.a"});
     const QStringList expected =
         GetParam().counts
@@ -111,40 +111,40 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AutostartBlock, ComponentsReachThePhoneQuotedAndTheLogAsPrinted) {
     // A nested class's `$` would be expanded by the phone's shell; a further slash ends the class.
-    fake->answer(QUERY,
-                 FakeAnswer::said("com.foo/com.foo.Start$Receiver\ncom.foo/com.foo.Outer/Inner\n"));
-    fake->fallback(FakeAnswer::silent());
+    fake().answer(
+        QUERY, FakeAnswer::said("com.foo/com.foo.Start$Receiver\ncom.foo/com.foo.Outer/Inner\n"));
+    fake().fallback(FakeAnswer::silent());
     run({"com.foo"});
     EXPECT_EQ(lines(), QStringList({"Disabling auto-start: com.foo...",
                                     "  [OK] Boot receiver disabled: com.foo.Start$Receiver",
                                     "  [OK] Boot receiver disabled: com.foo.Outer",
                                     "  [OK] Auto-start fully blocked: com.foo"}) +
                            CLOSING);
-    const QList<QStringList> journal = fake->journal();
+    const QList<QStringList> journal = fake().journal();
     ASSERT_EQ(journal.size(), 5);
     EXPECT_EQ(journal[1], disable_user("'com.foo/com.foo.Start$Receiver'"));
     EXPECT_EQ(journal[2], disable_user("com.foo/com.foo.Outer/Inner"));
 }
 
 TEST_F(AutostartBlock, QueryPastItsLimitLeavesEveryAppRestrictedAndSaved) {
-    fake->answer(QUERY, FakeAnswer::slow(60s));
-    fake->fallback(FakeAnswer::silent());
+    fake().answer(QUERY, FakeAnswer::slow(60s));
+    fake().fallback(FakeAnswer::silent());
     bridge::Limits limits;
     limits.query = std::chrono::milliseconds(1500);
     run({"com.a", "com.b"}, limits);
     EXPECT_EQ(lines(), QStringList({"Disabling auto-start: com.a...", restricted("com.a"),
                                     "Disabling auto-start: com.b...", restricted("com.b")}) +
                            CLOSING);
-    EXPECT_EQ(fake->journal(),
+    EXPECT_EQ(fake().journal(),
               (QList<QStringList>{QUERY, deny_background("com.a"), force_stop("com.a"),
                                   deny_background("com.b"), force_stop("com.b")}));
     EXPECT_EQ(blocked(), (QSet<QString>{"com.a", "com.b"}));
 }
 
 TEST_F(AutostartBlock, RunThatCannotBeCarriedOutSkipsTheRestOfItsAppOnly) {
-    fake->answer(QUERY, FakeAnswer::said("com.bad/.Boot\ncom.good/.Boot\n"));
-    fake->answer(disable_user("com.bad/.Boot"), FakeAnswer::said("not text \xff\xfe\n"));
-    fake->fallback(FakeAnswer::silent());
+    fake().answer(QUERY, FakeAnswer::said("com.bad/.Boot\ncom.good/.Boot\n"));
+    fake().answer(disable_user("com.bad/.Boot"), FakeAnswer::said("not text \xff\xfe\n"));
+    fake().fallback(FakeAnswer::silent());
     run({"com.bad", "com.good"});
     EXPECT_EQ(
         lines(),
@@ -154,7 +154,7 @@ TEST_F(AutostartBlock, RunThatCannotBeCarriedOutSkipsTheRestOfItsAppOnly) {
                      "Disabling auto-start: com.good...", "  [OK] Boot receiver disabled: .Boot",
                      "  [OK] Auto-start fully blocked: com.good"}) +
             CLOSING);
-    EXPECT_EQ(fake->count(force_stop("com.bad")), 0);
+    EXPECT_EQ(fake().count(force_stop("com.bad")), 0);
     EXPECT_EQ(blocked(), QSet<QString>{"com.good"});
 }
 
@@ -176,11 +176,11 @@ class BridgeOwnError : public AutostartBlock,
 // counts; only the background and stop runs tell that no phone got the change.
 TEST_P(BridgeOwnError, FailsTheAppWithoutSavingOnlyWhenThePhoneWasNotReached) {
     const UnreachedCase& c = GetParam();
-    fake->answer(QUERY, FakeAnswer::said("com.gone/.Boot\n"));
-    fake->answer(disable_user("com.gone/.Boot"), FakeAnswer::silent());
-    fake->answer(deny_background("com.gone"), c.background);
-    fake->answer(force_stop("com.gone"), c.stop);
-    fake->fallback(FakeAnswer::silent());
+    fake().answer(QUERY, FakeAnswer::said("com.gone/.Boot\n"));
+    fake().answer(disable_user("com.gone/.Boot"), FakeAnswer::silent());
+    fake().answer(deny_background("com.gone"), c.background);
+    fake().answer(force_stop("com.gone"), c.stop);
+    fake().fallback(FakeAnswer::silent());
     run({"com.gone", "com.next"});
     const QStringList gone = c.reached ? QStringList{"  [OK] Auto-start fully blocked: com.gone"}
                                        : QStringList{
@@ -194,7 +194,7 @@ TEST_P(BridgeOwnError, FailsTheAppWithoutSavingOnlyWhenThePhoneWasNotReached) {
     const QSet<QString> saved =
         c.reached ? QSet<QString>{"com.gone", "com.next"} : QSet<QString>{"com.next"};
     EXPECT_EQ(blocked(), saved);
-    EXPECT_EQ(fake->count(force_stop("com.gone")), c.stop_sent ? 1 : 0);
+    EXPECT_EQ(fake().count(force_stop("com.gone")), c.stop_sent ? 1 : 0);
 }
 
 const QByteArray NO_DEVICES = "error: no devices/emulators found\n";
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
     ByCaseName());
 
 TEST_F(AutostartBlock, SaveThatFailsIsLoggedAndTheAppStillGetsItsClosingLine) {
-    fake->fallback(FakeAnswer::silent());
+    fake().fallback(FakeAnswer::silent());
     // A file where the per-user folder should be: the folder cannot be made.
     write_file(user_data_dir(), "in the way");
     run({"com.a"});
@@ -239,7 +239,7 @@ TEST_F(AutostartBlock, SaveThatFailsIsLoggedAndTheAppStillGetsItsClosingLine) {
 }
 
 TEST_F(AutostartBlock, TwoBatchesSavingAtOnceLoseNoName) {
-    fake->fallback(FakeAnswer::silent());
+    fake().fallback(FakeAnswer::silent());
     const QStringList first{"com.a1", "com.a2", "com.a3", "com.a4"};
     const QStringList second{"com.b1", "com.b2", "com.b3", "com.b4"};
     const bridge::Bridge bridge = adb();

@@ -89,11 +89,6 @@ class IconSource : public FreshFolders {
         write_file(default_file(), encoded(picture, "PNG"));
         return to_icon(picture);
     }
-    QStringList requested() const {
-        QStringList paths;
-        for (const HttpRequest& r : server.requests()) paths << r.path;
-        return paths;
-    }
 
     HttpsServer server;
     IconConfig config;
@@ -104,7 +99,7 @@ TEST_F(IconSource, FetchesCachesAndThenServesFromTheCacheWithoutARequest) {
     const IconLookup first = get_app_icon(config, "com.example.app");
     ASSERT_EQ(first.kind, IconLookup::Kind::icon);
     EXPECT_EQ(first.image, to_icon(APP_PICTURE));
-    EXPECT_EQ(requested(),
+    EXPECT_EQ(requested_paths(server),
               (QStringList{page_path("com.example.app"), "/img/com.example.app=s128"}));
 
     QImageReader reader(cached_icon_file("com.example.app"));
@@ -114,7 +109,7 @@ TEST_F(IconSource, FetchesCachesAndThenServesFromTheCacheWithoutARequest) {
     const IconLookup again = get_app_icon(config, "com.example.app");
     ASSERT_EQ(again.kind, IconLookup::Kind::icon);
     EXPECT_EQ(again.image, first.image);
-    EXPECT_EQ(requested().size(), 2);
+    EXPECT_EQ(requested_paths(server).size(), 2);
 }
 
 TEST_F(IconSource, ACacheFileThatDoesNotDecodeIsFetchedAgainAndReplaced) {
@@ -128,7 +123,7 @@ TEST_F(IconSource, ACacheFileThatDoesNotDecodeIsFetchedAgainAndReplaced) {
         store_knows(c.package);
         write_file(cached_icon_file(c.package), c.content);
         EXPECT_EQ(get_app_icon(config, c.package).kind, IconLookup::Kind::icon);
-        EXPECT_TRUE(requested().contains(page_path(c.package)));
+        EXPECT_TRUE(requested_paths(server).contains(page_path(c.package)));
         const QImage cached(cached_icon_file(c.package));
         EXPECT_EQ(cached.size(), QSize(ICON_SIZE, ICON_SIZE));
     }
@@ -193,11 +188,11 @@ TEST_F(IconSource, OutcomeOfEachWayAFetchEnds) {
         // No failure is remembered: the next look-up asks the store again.
         if (c.kind != IconLookup::Kind::icon) {
             get_app_icon(bounded, c.package);
-            EXPECT_EQ(requested().count(page_path(c.package)), 2);
+            EXPECT_EQ(requested_paths(server).count(page_path(c.package)), 2);
         }
     }
-    EXPECT_FALSE(requested().contains("/img/wrong=s128"));
-    EXPECT_FALSE(requested().contains(DEFAULT_PATH));
+    EXPECT_FALSE(requested_paths(server).contains("/img/wrong=s128"));
+    EXPECT_FALSE(requested_paths(server).contains(DEFAULT_PATH));
 }
 
 TEST_F(IconSource, ACacheFileThatCannotBeWrittenGivesANewPlaceholder) {
@@ -208,7 +203,7 @@ TEST_F(IconSource, ACacheFileThatCannotBeWrittenGivesANewPlaceholder) {
     const IconLookup lookup = get_app_icon(config, "com.example.app");
     EXPECT_EQ(lookup.kind, IconLookup::Kind::new_placeholder);
     EXPECT_EQ(lookup.image, placeholder);
-    EXPECT_TRUE(requested().contains("/img/com.example.app=s128"));
+    EXPECT_TRUE(requested_paths(server).contains("/img/com.example.app=s128"));
     EXPECT_TRUE(QFileInfo(cached_icon_file("com.example.app")).isDir());
 }
 
@@ -221,7 +216,7 @@ TEST_F(IconSource, NoCacheFolderMeansNoLookUp) {
     // A file where the icons folder belongs: the folder cannot be made.
     write_file(icon_cache_dir(), "in the way");
     EXPECT_EQ(get_app_icon(config, "com.example.app").kind, IconLookup::Kind::nothing);
-    EXPECT_TRUE(requested().isEmpty());
+    EXPECT_TRUE(requested_paths(server).isEmpty());
 }
 
 TEST_F(IconSource, OddPackageNamesGetNoLookUp) {
@@ -235,7 +230,7 @@ TEST_F(IconSource, OddPackageNamesGetNoLookUp) {
         EXPECT_EQ(lookup.kind, IconLookup::Kind::nothing);
     }
     EXPECT_TRUE(is_plain_package_name("com.Example_2.app"));
-    EXPECT_TRUE(requested().isEmpty());
+    EXPECT_TRUE(requested_paths(server).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(*config.data_dir));
 }
 
@@ -407,7 +402,7 @@ TEST_F(IconPlaceholder, PresentDefaultPngIsReadWithoutARequestWhateverItsFormat)
     const QImage picture = split(20, 20, qRgba(0, 200, 0, 255), qRgba(200, 0, 200, 255));
     write_file(default_file(), encoded(picture, "WEBP"));
     EXPECT_EQ(make_placeholder(config), *icon_from_bytes(encoded(picture, "WEBP")));
-    EXPECT_TRUE(requested().isEmpty());
+    EXPECT_TRUE(requested_paths(server).isEmpty());
 }
 
 TEST_F(IconPlaceholder, MissingDefaultPngIsDownloadedOnceAndKeptByteForByte) {
@@ -417,7 +412,7 @@ TEST_F(IconPlaceholder, MissingDefaultPngIsDownloadedOnceAndKeptByteForByte) {
     EXPECT_EQ(make_placeholder(config), *icon_from_bytes(body));
     EXPECT_EQ(read_file(default_file()), body);
     make_placeholder(config);
-    EXPECT_EQ(requested(), QStringList{DEFAULT_PATH});
+    EXPECT_EQ(requested_paths(server), QStringList{DEFAULT_PATH});
 }
 
 TEST_F(IconPlaceholder, FailedDownloadGivesTheFlatSquareWritesNothingAndIsTriedAgain) {
@@ -441,12 +436,12 @@ TEST_F(IconPlaceholder, FailedDownloadGivesTheFlatSquareWritesNothingAndIsTriedA
         IconConfig failing = config;
         if (!c.url.isEmpty()) failing.default_url = c.url;
         if (c.max_body) failing.max_body = c.max_body;
-        const qsizetype before = requested().size();
+        const qsizetype before = requested_paths(server).size();
         EXPECT_EQ(make_placeholder(failing), flat_placeholder());
         EXPECT_EQ(make_placeholder(failing), flat_placeholder());
         EXPECT_FALSE(QFileInfo::exists(default_file()));
         if (c.url.isEmpty()) {
-            EXPECT_EQ(requested().size(), before + 2);
+            EXPECT_EQ(requested_paths(server).size(), before + 2);
         }
     }
 }
@@ -458,7 +453,7 @@ TEST_F(IconPlaceholder, DefaultPngThatDoesNotDecodeGivesTheFlatSquareAndStays) {
         EXPECT_EQ(make_placeholder(config), flat_placeholder());
         EXPECT_EQ(read_file(default_file()), content);
     }
-    EXPECT_TRUE(requested().isEmpty());
+    EXPECT_TRUE(requested_paths(server).isEmpty());
 }
 
 class IconThread : public IconSource {

@@ -37,11 +37,6 @@ class Provisioning : public FreshFolders {
     }
     QString path(const QString& name) const { return QDir(bin_dir()).filePath(name); }
     QByteArray content(const QString& name) const { return read_file(path(name)); }
-    QStringList requested() const {
-        QStringList paths;
-        for (const HttpRequest& r : server->requests()) paths << r.path;
-        return paths;
-    }
     QStringList bin_entries() const {
         return QDir(bin_dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
@@ -57,7 +52,7 @@ TEST_F(Provisioning, EmptyStartFetchesAllThreeInOrder) {
     ASSERT_TRUE(fetch());
     EXPECT_EQ(lines, (QStringList{"Downloading adb.exe...", "Downloading AdbWinApi.dll...",
                                   "Downloading AdbWinUsbApi.dll..."}));
-    EXPECT_EQ(requested(),
+    EXPECT_EQ(requested_paths(*server),
               (QStringList{"/bin/adb.exe", "/bin/AdbWinApi.dll", "/bin/AdbWinUsbApi.dll"}));
     for (const QString& name : FILES) EXPECT_EQ(content(name), bodies[name]);
     EXPECT_TRUE(QFileInfo(path("adb.exe")).isExecutable());
@@ -93,7 +88,7 @@ TEST_F(Provisioning, OnlyFilesThatFailThePresenceRuleAreFetched) {
         const qsizetype before = server->requests().size();
         lines.clear();
         ASSERT_TRUE(fetch());
-        EXPECT_EQ(requested().mid(before), c.want_requests);
+        EXPECT_EQ(requested_paths(*server).mid(before), c.want_requests);
         EXPECT_EQ(lines.size(), c.want_requests.size());
         for (const QString& name : FILES) EXPECT_EQ(content(name), bodies[name]);
     }
@@ -106,7 +101,7 @@ TEST_F(Provisioning, SecondFileFailingStopsTheRest) {
     EXPECT_EQ(lines[0], "Downloading adb.exe...");
     EXPECT_EQ(lines[1], "Downloading AdbWinApi.dll...");
     EXPECT_TRUE(lines[2].startsWith("[ERROR] Download failed for AdbWinApi.dll: ")) << lines[2];
-    EXPECT_FALSE(requested().contains("/bin/AdbWinUsbApi.dll"));
+    EXPECT_FALSE(requested_paths(*server).contains("/bin/AdbWinUsbApi.dll"));
     EXPECT_EQ(content("adb.exe"), bodies["adb.exe"]);
     EXPECT_FALSE(QFileInfo::exists(path("AdbWinApi.dll")));
 }

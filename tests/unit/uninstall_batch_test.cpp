@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/uninstall_batch.h"
-#include "support/batch_fixture.h"
+#include "support/bridge_fixture.h"
 #include "support/case_names.h"
 
 namespace {
@@ -20,20 +20,24 @@ const QString CLEAN_LINE = QStringLiteral("Phone is clean! Client is good to go.
 const QString NOTE = QStringLiteral("[NOTE] Could not disable Developer Options: ");
 const QString TIMED_OUT = QStringLiteral("the bridge ran past its time limit and was stopped");
 
-class UninstallBatch : public BatchFixture {};
+class UninstallBatch : public BridgeFixture {
+  protected:
+    // Short enough that a hanging run ends soon, long enough for a busy machine to start the fake.
+    static bridge::Limits short_batch_step() { return {.batch_step = 2000ms}; }
+};
 
 TEST_F(UninstallBatch, ThreeAppsSecondFailsLogsEachResultThenSwitchesDeveloperOptionsOff) {
-    fake->answer(UNINSTALL_A, FakeAnswer::said("Success\n"));
-    fake->answer(UNINSTALL_B, FakeAnswer::said("Failure [DELETE_FAILED_INTERNAL_ERROR]\n", 1));
-    fake->answer(UNINSTALL_C, FakeAnswer::said("Success\n"));
-    fake->answer(DEVELOPER_OFF, FakeAnswer::silent());
+    fake().answer(UNINSTALL_A, FakeAnswer::said("Success\n"));
+    fake().answer(UNINSTALL_B, FakeAnswer::said("Failure [DELETE_FAILED_INTERNAL_ERROR]\n", 1));
+    fake().answer(UNINSTALL_C, FakeAnswer::said("Success\n"));
+    fake().answer(DEVELOPER_OFF, FakeAnswer::silent());
 
     run_uninstall_batch(adb(), {"com.a", "com.b", "com.c"}, sink());
 
     EXPECT_EQ(lines(), (QStringList{"Removing com.a...", "  [OK] com.a", "Removing com.b...",
                                     "  [FAIL] com.b", "Removing com.c...", "  [OK] com.c",
                                     "\nDone! Removed 2/3 app(s).", OFF_LINE, CLEAN_LINE}));
-    EXPECT_EQ(fake->journal(),
+    EXPECT_EQ(fake().journal(),
               (QList<QStringList>{UNINSTALL_A, UNINSTALL_B, UNINSTALL_C, DEVELOPER_OFF}));
 }
 
@@ -52,8 +56,8 @@ class UninstallSuccessRule : public UninstallBatch,
 
 // Only "Success" in standard output, case-sensitive, counts; the exit code is not looked at.
 TEST_P(UninstallSuccessRule, DecidesTheResultLine) {
-    fake->answer(UNINSTALL_A, GetParam().answer);
-    fake->answer(DEVELOPER_OFF, FakeAnswer::silent());
+    fake().answer(UNINSTALL_A, GetParam().answer);
+    fake().answer(DEVELOPER_OFF, FakeAnswer::silent());
     run_uninstall_batch(adb(), {"com.a"}, sink());
     EXPECT_EQ(lines(), (QStringList{"Removing com.a...",
                                     GetParam().removed ? "  [OK] com.a" : "  [FAIL] com.a",
@@ -75,13 +79,13 @@ INSTANTIATE_TEST_SUITE_P(
     ByCaseName());
 
 TEST_F(UninstallBatch, EveryUninstallFailingStillSwitchesDeveloperOptionsOff) {
-    fake->fallback(FakeAnswer::said("Failure [DELETE_FAILED_USER_RESTRICTED]\n", 1));
-    fake->answer(DEVELOPER_OFF, FakeAnswer::silent());
+    fake().fallback(FakeAnswer::said("Failure [DELETE_FAILED_USER_RESTRICTED]\n", 1));
+    fake().answer(DEVELOPER_OFF, FakeAnswer::silent());
     run_uninstall_batch(adb(), {"com.a", "com.b"}, sink());
     EXPECT_EQ(lines(),
               (QStringList{"Removing com.a...", "  [FAIL] com.a", "Removing com.b...",
                            "  [FAIL] com.b", "\nDone! Removed 0/2 app(s).", OFF_LINE, CLEAN_LINE}));
-    EXPECT_EQ(fake->journal().last(), DEVELOPER_OFF);
+    EXPECT_EQ(fake().journal().last(), DEVELOPER_OFF);
 }
 
 struct SwitchCase {
@@ -99,8 +103,8 @@ class DeveloperOptionsSwitch : public UninstallBatch,
 
 // A non-zero exit of the switch is a failure, told by its error output; exit 0 counts as done.
 TEST_P(DeveloperOptionsSwitch, ClosesTheBatchWithWhatThePhoneDid) {
-    fake->answer(UNINSTALL_A, FakeAnswer::said("Success\n"));
-    fake->answer(DEVELOPER_OFF, GetParam().answer);
+    fake().answer(UNINSTALL_A, FakeAnswer::said("Success\n"));
+    fake().answer(DEVELOPER_OFF, GetParam().answer);
     run_uninstall_batch(adb(), {"com.a"}, sink());
     EXPECT_EQ(lines(),
               QStringList({"Removing com.a...", "  [OK] com.a", "\nDone! Removed 1/1 app(s)."}) +
@@ -137,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
     ByCaseName());
 
 TEST_F(UninstallBatch, BridgeThatCannotStartFailsEachAppWithItsReasonAndGivesTheNote) {
-    ASSERT_TRUE(QFile::remove(fake->program()));
+    ASSERT_TRUE(QFile::remove(fake().program()));
     run_uninstall_batch(adb(), {"com.a", "com.b"}, sink());
     const QStringList got = lines();
     ASSERT_EQ(got.size(), 6) << got.join('|');
@@ -152,9 +156,9 @@ TEST_F(UninstallBatch, BridgeThatCannotStartFailsEachAppWithItsReasonAndGivesThe
 }
 
 TEST_F(UninstallBatch, HangingUninstallEndsAtItsLimitAndTheBatchGoesOn) {
-    fake->answer(UNINSTALL_A, FakeAnswer::slow(60s));
-    fake->answer(UNINSTALL_B, FakeAnswer::said("Success\n"));
-    fake->answer(DEVELOPER_OFF, FakeAnswer::silent());
+    fake().answer(UNINSTALL_A, FakeAnswer::slow(60s));
+    fake().answer(UNINSTALL_B, FakeAnswer::said("Success\n"));
+    fake().answer(DEVELOPER_OFF, FakeAnswer::silent());
     run_uninstall_batch(adb(short_batch_step()), {"com.a", "com.b"}, sink());
     EXPECT_EQ(lines(),
               (QStringList{"Removing com.a...", "  [FAIL] com.a: " + TIMED_OUT, "Removing com.b...",
@@ -162,8 +166,8 @@ TEST_F(UninstallBatch, HangingUninstallEndsAtItsLimitAndTheBatchGoesOn) {
 }
 
 TEST_F(UninstallBatch, DeveloperOptionsRunPastItsLimitGivesTheNoteInsteadOfTheClosingLines) {
-    fake->answer(UNINSTALL_A, FakeAnswer::said("Success\n"));
-    fake->answer(DEVELOPER_OFF, FakeAnswer::slow(60s));
+    fake().answer(UNINSTALL_A, FakeAnswer::said("Success\n"));
+    fake().answer(DEVELOPER_OFF, FakeAnswer::slow(60s));
     run_uninstall_batch(adb(short_batch_step()), {"com.a"}, sink());
     EXPECT_EQ(lines(), (QStringList{"Removing com.a...", "  [OK] com.a",
                                     "\nDone! Removed 1/1 app(s).", NOTE + TIMED_OUT}));
