@@ -10,7 +10,7 @@
 #include "gui/main_window.h"
 #include "platform/platform.h"
 #include "support/fake_bridge.h"
-#include "support/fixtures.h"
+#include "support/fixtures_gui.h"
 #include "support/https_server.h"
 
 namespace {

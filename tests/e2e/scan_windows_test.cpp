@@ -1,16 +1,20 @@
 // Both scans, against the fake bridge and a local app store, open their result windows and the
 // rows' icons arrive from the store.
 #include <QBuffer>
+#include <QChildEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include "bridge/commands.h"
 #include "gui/bloatware_list_window.h"
-#include "gui/result_window_support.h"
-#include "gui/scan_job_support.h"
 #include "gui/smart_app_list_window.h"
 #include "support/https_server.h"
+#include "support/result_window_fixture.h"
+#include "support/scan_job_fixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "gui/main_window.h"
-#include "support/fixtures.h"
+#include "support/fixtures_gui.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "apps/blocked_list.h"
 #include "gui/batch_actions.h"
 #include "support/bridge_fixture.h"
+#include "support/fixtures_gui.h"
 
 namespace {
 

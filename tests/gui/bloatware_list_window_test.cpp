@@ -1,11 +1,12 @@
 // The bloatware finder's result window: its texts, rows in the order found, and its one button.
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include "gui/bloatware_list_window.h"
 #include "gui/look.h"
-#include "gui/result_window_support.h"
+#include "support/result_window_fixture.h"
 
 namespace {
 

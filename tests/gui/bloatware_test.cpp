@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "bridge/commands.h"
-#include "gui/scan_job_support.h"
 #include "support/case_names.h"
+#include "support/scan_job_fixture.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "gui/main_window.h"
 #include "platform/platform.h"
 #include "support/bridge_fixture.h"
+#include "support/fixtures_gui.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "gui/look.h"
 #include "gui/main_window.h"
-#include "support/fixtures.h"
+#include "support/fixtures_gui.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "bridge/commands.h"
 #include "gui/bloatware_list_window.h"
 #include "gui/main_window.h"
-#include "gui/result_window_support.h"
-#include "gui/scan_job_support.h"
 #include "gui/smart_app_list_window.h"
 #include "support/case_names.h"
+#include "support/result_window_fixture.h"
+#include "support/scan_job_fixture.h"
 
 using namespace Qt::Literals::StringLiterals;
 

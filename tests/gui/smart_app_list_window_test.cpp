@@ -1,5 +1,7 @@
 // The smart scan's result window: its texts and colours, sections, ticks, rows and look.
 #include <QBuffer>
+#include <QDir>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -12,10 +14,10 @@
 #include <gtest/gtest.h>
 
 #include "gui/look.h"
-#include "gui/result_window_support.h"
 #include "gui/smart_app_list_window.h"
 #include "support/case_names.h"
 #include "support/https_server.h"
+#include "support/result_window_fixture.h"
 
 namespace {
 

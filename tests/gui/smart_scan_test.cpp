@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "bridge/commands.h"
-#include "gui/scan_job_support.h"
+#include "support/scan_job_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/main_window.h"
-#include "support/fixtures.h"
+#include "support/fixtures_gui.h"
 
 namespace {
 

@@ -31,6 +31,10 @@ QString FreshFolders::cached_icon_file(const QString& package) const {
     return QDir(icon_cache_dir()).filePath(package + u".png"_s);
 }
 
+QString FreshFolders::bin_dir() const {
+    return QDir(m_program_dir).filePath(u"bin"_s);
+}
+
 Folders FreshFolders::folders() const {
     return {m_program_dir, user_data_dir()};
 }

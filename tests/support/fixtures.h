@@ -1,9 +1,8 @@
-// Per-test folders, waiting helpers, and helpers for tests that build a main window (those are
-// built into test_support_gui).
+// Per-test folders, waiting on the event loop, and files: the helpers of every test. Those of tests
+// that build widgets are in fixtures_gui.h.
 #pragma once
 
-#include <QDir>
-#include <QObject>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -13,14 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include "bridge/bridge.h"
 #include "platform/folders.h"
 #include "platform/settings.h"
 #include "support/qt_print.h"
 
-class FonwickToolApp;
 class HttpsServer;
-class QWidget;
 
 // A fresh program folder (its path holds a space) and a fresh per-user folder for each test,
 // handed to a main window as folders(). XDG_CONFIG_HOME and APPDATA point into them for the test's
@@ -30,7 +26,7 @@ class FreshFolders : public ::testing::Test {
     void SetUp() override;
 
     QString program_dir() const { return m_program_dir; }
-    QString bin_dir() const { return QDir(m_program_dir).filePath(QStringLiteral("bin")); }
+    QString bin_dir() const;
     QString config_dir() const { return m_config_dir; }
     QString root() const { return m_root.path(); }
     // The per-user folder: quorvel_fonwick under the configuration folder, made by the first
@@ -53,30 +49,12 @@ class FreshFolders : public ::testing::Test {
     QString m_config_dir;
 };
 
-// Builds and shows a main window. It is never destroyed (the process ends after the test), so a
-// detached worker of the window never meets freed memory.
-FonwickToolApp* make_app(const Settings& settings, const Folders& folders,
-                         bridge::Limits limits = {});
-
-// The widget of type W named `name` under `root`; null when there is none.
-template <typename W>
-W* find_widget(const QObject& root, const QString& name) {
-    return root.findChild<W*>(name);
-}
-
 // Runs the event loop until `done` holds or `limit` passes; returns whether it holds.
 bool wait_until(const std::function<bool()>& done,
                 std::chrono::milliseconds limit = std::chrono::seconds(20));
 
 // Lets the event loop run the hand-offs already queued.
 void drain_events();
-
-// The log's lines (the text of the box named "log_textbox" split at "\n", without the empty
-// piece after the last newline).
-QStringList log_lines(const FonwickToolApp& app);
-
-// Writes a picture of `widget` to the build folder's screenshots/<name>.png; returns its path.
-QString save_screenshot(QWidget* widget, const QString& name);
 
 // Writes `data` to `path`, creating folders; fails the test when that is impossible.
 void write_file(const QString& path, const QByteArray& data);

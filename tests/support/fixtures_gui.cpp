@@ -1,10 +1,11 @@
-// The helpers of fixtures.h that build or read a main window.
+#include "support/fixtures_gui.h"
+
+#include <QDir>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QWidget>
 
 #include "gui/main_window.h"
-#include "support/fixtures.h"
 
 FonwickToolApp* make_app(const Settings& settings, const Folders& folders, bridge::Limits limits) {
     return new FonwickToolApp(settings, folders, limits);
