@@ -36,8 +36,8 @@ QColor centre_of(QLabel* label) {
 // Opens the window when it is made, noting whether the scan's button was back by then.
 class OpenWatch : public QObject {
   public:
-    OpenWatch(QWidget* app, QPushButton* button) : m_button(button) {
-        app->installEventFilter(this);
+    OpenWatch(QWidget* m_app, QPushButton* button) : m_button(button) {
+        m_app->installEventFilter(this);
     }
     bool button_back_at_open() const { return m_back; }
 
@@ -59,32 +59,32 @@ class ScanWindows : public ScanJob {
   protected:
     void SetUp() override {
         ScanJob::SetUp();
-        settings = offline_settings();
-        settings.default_url = server.url(QStringLiteral("/images/2026/05/15/default.png"));
-        settings.store_url = server.url(QString());
-        settings.ca_file = server.ca_file();
-        server.route(QStringLiteral("/images/2026/05/15/default.png"),
-                     HttpRoute::ok(png_of(QColor(90, 90, 90))));
+        m_settings = offline_settings();
+        m_settings.default_url = m_server.url(QStringLiteral("/images/2026/05/15/default.png"));
+        m_settings.store_url = m_server.url(QString());
+        m_settings.ca_file = m_server.ca_file();
+        m_server.route(QStringLiteral("/images/2026/05/15/default.png"),
+                       HttpRoute::ok(png_of(QColor(90, 90, 90))));
     }
 
     // The store knows `package`; its icon is a square of `color`.
     void store_knows(const QString& package, const QColor& color) {
-        const QString image = server.url("/img/" + package);
-        server.route(
+        const QString image = m_server.url("/img/" + package);
+        m_server.route(
             "/store/apps/details?id=" + package + "&hl=en",
             HttpRoute::ok(
                 ("<meta property=\"og:image\" content=\"" + image + "=w240-h480-rw\">").toUtf8()));
-        server.route("/img/" + package + "=s128", HttpRoute::ok(png_of(color)));
+        m_server.route("/img/" + package + "=s128", HttpRoute::ok(png_of(color)));
     }
 
     template <typename W>
     W* open_by(const char* button_name) {
-        app = make_app(settings, folders());
-        QPushButton* button = find_widget<QPushButton>(*app, button_name);
-        OpenWatch watch(app, button);
+        m_app = make_app(m_settings, folders());
+        QPushButton* button = find_widget<QPushButton>(*m_app, button_name);
+        OpenWatch watch(m_app, button);
         button->click();
         W* window = nullptr;
-        wait_until([&] { return (window = app->findChild<W*>()) != nullptr; });
+        wait_until([&] { return (window = m_app->findChild<W*>()) != nullptr; });
         EXPECT_TRUE(watch.button_back_at_open());
         return window;
     }
@@ -101,8 +101,8 @@ class ScanWindows : public ScanJob {
         EXPECT_TRUE(arrived);
     }
 
-    HttpsServer server;
-    Settings settings;
+    HttpsServer m_server;
+    Settings m_settings;
 };
 
 TEST_F(ScanWindows, SmartScanOpensItsWindowAfterTheButtonAndIconsArrive) {
@@ -146,14 +146,14 @@ TEST_F(ScanWindows, FinderOpensItsWindowOnlyWhenItFoundSomething) {
                   FakeAnswer::said("package:com.android.phone\n"));
     window->close();
     drain_events();
-    QPushButton* button = find_widget<QPushButton>(*app, "btn_bloatware");
+    QPushButton* button = find_widget<QPushButton>(*m_app, "btn_bloatware");
     button->click();
     ASSERT_TRUE(wait_until([&] {
-        return button->isEnabled() &&
-               log_lines(*app).contains(QStringLiteral("No known bloatware found on this device."));
+        return button->isEnabled() && log_lines(*m_app).contains(QStringLiteral(
+                                          "No known bloatware found on this device."));
     }));
     drain_events();
-    EXPECT_EQ(app->findChild<BloatwareListWindow*>(), nullptr);
+    EXPECT_EQ(m_app->findChild<BloatwareListWindow*>(), nullptr);
 }
 
 }  // namespace

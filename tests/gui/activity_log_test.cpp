@@ -21,36 +21,36 @@ class ActivityLog : public FreshFolders {
   protected:
     void SetUp() override {
         FreshFolders::SetUp();
-        app = make_app(offline_settings(), folders());
+        m_app = make_app(offline_settings(), folders());
     }
     // The log's lines that start with `prefix`, in order.
     QStringList lines_with(const QString& prefix) const {
         QStringList out;
-        for (const QString& l : log_lines(*app))
+        for (const QString& l : log_lines(*m_app))
             if (l.startsWith(prefix)) out << l;
         return out;
     }
-    QPlainTextEdit* box() const { return find_widget<QPlainTextEdit>(*app, "log_textbox"); }
-    FonwickToolApp* app = nullptr;
+    QPlainTextEdit* box() const { return find_widget<QPlainTextEdit>(*m_app, "log_textbox"); }
+    FonwickToolApp* m_app = nullptr;
 };
 
 TEST_F(ActivityLog, LinesLoggedBeforeTheLoopRunsAreShownInOrderOnceItRuns) {
-    app->log(QStringLiteral("early 1"));
-    app->log(QStringLiteral("early 2"));
+    m_app->log(QStringLiteral("early 1"));
+    m_app->log(QStringLiteral("early 2"));
     // Nothing is shown until the event loop runs the queued steps.
     EXPECT_THAT(lines_with(QStringLiteral("early")), ::testing::IsEmpty());
     drain_events();
     EXPECT_THAT(lines_with(QStringLiteral("early")), ::testing::ElementsAre("early 1", "early 2"));
-    EXPECT_EQ(log_lines(*app).first(), QStringLiteral("Checking ADB drivers..."));
+    EXPECT_EQ(log_lines(*m_app).first(), QStringLiteral("Checking ADB drivers..."));
 }
 
 TEST_F(ActivityLog, LinesOfSeveralThreadsAllAppearEachInItsOwnOrder) {
     constexpr int per_thread = 300;
     auto worker = [this](const QString& tag) {
-        for (int i = 0; i < per_thread; ++i) app->log(QStringLiteral("%1 %2").arg(tag).arg(i));
+        for (int i = 0; i < per_thread; ++i) m_app->log(QStringLiteral("%1 %2").arg(tag).arg(i));
     };
     std::thread a(worker, QStringLiteral("A")), b(worker, QStringLiteral("B"));
-    for (int i = 0; i < per_thread; ++i) app->log(QStringLiteral("U %1").arg(i));
+    for (int i = 0; i < per_thread; ++i) m_app->log(QStringLiteral("U %1").arg(i));
     a.join();
     b.join();
     ASSERT_TRUE(wait_until([&] {
@@ -68,16 +68,16 @@ TEST_F(ActivityLog, LinesOfSeveralThreadsAllAppearEachInItsOwnOrder) {
 TEST_F(ActivityLog, MessagesAreShownVerbatimWithOneNewlineAdded) {
     drain_events();
     const QString before = box()->toPlainText();
-    app->log(QString());
-    app->log(QStringLiteral("\n[CONNECTED] Phone detected!"));
-    app->log(QStringLiteral("first\nsecond"));
+    m_app->log(QString());
+    m_app->log(QStringLiteral("\n[CONNECTED] Phone detected!"));
+    m_app->log(QStringLiteral("first\nsecond"));
     drain_events();
     EXPECT_EQ(box()->toPlainText().mid(before.size()),
               QStringLiteral("\n\n[CONNECTED] Phone detected!\nfirst\nsecond\n"));
 }
 
 TEST_F(ActivityLog, UserCannotTypeOrDelete) {
-    app->log(QStringLiteral("keep me"));
+    m_app->log(QStringLiteral("keep me"));
     drain_events();
     const QString before = box()->toPlainText();
     box()->setFocus();
@@ -88,12 +88,12 @@ TEST_F(ActivityLog, UserCannotTypeOrDelete) {
 }
 
 TEST_F(ActivityLog, ShowsTheEndAfterEachLineEvenWhenScrolledUp) {
-    for (int i = 0; i < 200; ++i) app->log(QStringLiteral("line %1").arg(i));
+    for (int i = 0; i < 200; ++i) m_app->log(QStringLiteral("line %1").arg(i));
     drain_events();
     QScrollBar* bar = box()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     bar->setValue(0);
-    app->log(QStringLiteral("newest"));
+    m_app->log(QStringLiteral("newest"));
     drain_events();
     EXPECT_EQ(bar->value(), bar->maximum());
 }
@@ -126,7 +126,7 @@ TEST_F(ActivityLog, TextIsInAFixedPitchFontOfTwelvePixels) {
 
 TEST_F(ActivityLog, LongLinesWrapAtAnyCharacter) {
     const QString line = QStringLiteral("ab ") + QString(400, u'c');
-    app->log(line);
+    m_app->log(line);
     drain_events();
     QTextBlock block = box()->document()->firstBlock();
     while (block.isValid() && block.text() != line) block = block.next();

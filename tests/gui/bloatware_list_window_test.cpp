@@ -92,7 +92,7 @@ TEST_F(BloatwareWindow, Screenshot) {
         {"com.netflix.mediaclient", "Netflix"},
     };
     cache_icons({"com.microsoft.skydrive", "com.linkedin.android"});
-    auto* w = new BloatwareListWindow(main_window, found, cached_icons());
+    auto* w = new BloatwareListWindow(m_main_window, found, cached_icons());
     w->show();
     const QList<QLabel*> labels = on_screen_order<QLabel>(*w, QStringLiteral("icon_lbl"));
     const qint64 placeholder = labels[0]->pixmap().cacheKey();

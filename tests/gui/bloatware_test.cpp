@@ -35,10 +35,10 @@ TEST_P(BloatwareOutcome, RestoresTheButtonBeforeTheOutcomeLine) {
     run_scan(outcome);
 
     const QStringList expected{QString(), START, outcome};
-    EXPECT_EQ(job_lines(*app, START, expected), expected);
+    EXPECT_EQ(job_lines(*m_app, START, expected), expected);
     EXPECT_EQ(job_commands(fake()), (QList<QStringList>{bridge::cmd::LIST_SYSTEM_PACKAGES}));
-    ASSERT_TRUE(watch->restored());
-    EXPECT_FALSE(watch->log_at_restore().contains(outcome));
+    ASSERT_TRUE(m_watch->restored());
+    EXPECT_FALSE(m_watch->log_at_restore().contains(outcome));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BloatwareScan, ListingThatCannotRunRestoresTheButtonThenReportsTheError) {
     run_job_without_bridge("btn_bloatware", IDLE,
                            QStringLiteral("[ERROR] Could not list the pre-installed apps: "));
-    EXPECT_FALSE(log_lines(*app).contains(NONE));
+    EXPECT_FALSE(log_lines(*m_app).contains(NONE));
 }
 
 }  // namespace

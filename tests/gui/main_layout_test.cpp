@@ -17,14 +17,14 @@ class MainLayout : public FreshFolders {
   protected:
     void SetUp() override {
         FreshFolders::SetUp();
-        app = make_app(offline_settings(), folders());
+        m_app = make_app(offline_settings(), folders());
         drain_events();
     }
     template <typename W>
     W* find(const char* name) {
-        return find_widget<W>(*app, name);
+        return find_widget<W>(*m_app, name);
     }
-    FonwickToolApp* app = nullptr;
+    FonwickToolApp* m_app = nullptr;
 };
 
 struct WidgetRow {
@@ -87,8 +87,8 @@ TEST_F(MainLayout, WidgetsCarryTheirTextsFontsAndColours) {
     EXPECT_EQ(look_of(find<QWidget>("btn_bloatware")).hover, QStringLiteral("#432a6a"));
     EXPECT_EQ(look_of(find<QWidget>("btn_scan")).height, 50);
     EXPECT_EQ(look_of(find<QWidget>("btn_bloatware")).height, 42);
-    EXPECT_EQ(app->windowTitle(), QStringLiteral("Quorvel Fonwick Tool v3.0"));
-    EXPECT_EQ(app->size(), QSize(780, 600));
+    EXPECT_EQ(m_app->windowTitle(), QStringLiteral("Quorvel Fonwick Tool v3.0"));
+    EXPECT_EQ(m_app->size(), QSize(780, 600));
 }
 
 TEST_F(MainLayout, GuideListsSixStepsWithAlignedDescriptions) {
@@ -102,7 +102,7 @@ TEST_F(MainLayout, GuideListsSixStepsWithAlignedDescriptions) {
             EXPECT_TRUE(label->font().bold());
         } else if (role == QLatin1String("step_description")) {
             descriptions << label->text();
-            description_x << label->mapTo(app, QPoint(0, 0)).x();
+            description_x << label->mapTo(m_app, QPoint(0, 0)).x();
         }
     }
     EXPECT_THAT(titles, ::testing::ElementsAre(
@@ -140,32 +140,32 @@ TEST_F(MainLayout, BadgeIsDrawnOnGreyAtStart) {
 }
 
 TEST_F(MainLayout, FirstLogLineIsCheckingDrivers) {
-    ASSERT_TRUE(wait_until([&] { return !log_lines(*app).isEmpty(); }));
-    EXPECT_EQ(log_lines(*app).first(), QStringLiteral("Checking ADB drivers..."));
+    ASSERT_TRUE(wait_until([&] { return !log_lines(*m_app).isEmpty(); }));
+    EXPECT_EQ(log_lines(*m_app).first(), QStringLiteral("Checking ADB drivers..."));
 }
 
 TEST_F(MainLayout, TallerWindowGrowsPanelAndLogRowsEqually) {
     QWidget* panel_row = find<QWidget>("panel_row");
     QWidget* log_row = find<QWidget>("log_row");
     QWidget* header = find<QWidget>("header");
-    app->resize(780, 600);
+    m_app->resize(780, 600);
     drain_events();
     const int panel_before = panel_row->height(), log_before = log_row->height();
     const int header_before = header->height();
-    app->resize(1200, 900);
+    m_app->resize(1200, 900);
     drain_events();
     EXPECT_EQ(header->height(), header_before);
     EXPECT_EQ(panel_row->height() - panel_before, log_row->height() - log_before);
     EXPECT_GT(panel_row->height(), panel_before);
     // Title at the left edge, badge at the right edge.
     EXPECT_EQ(find<QWidget>("title")->x(), 20);
-    EXPECT_EQ(find<QLabel>("lbl_badge")->geometry().right() + 1, app->width() - 20);
+    EXPECT_EQ(find<QLabel>("lbl_badge")->geometry().right() + 1, m_app->width() - 20);
 }
 
 TEST_F(MainLayout, WindowHasNoSizeLimit) {
-    app->resize(120, 90);
+    m_app->resize(120, 90);
     drain_events();
-    EXPECT_EQ(app->size(), QSize(120, 90));
+    EXPECT_EQ(m_app->size(), QSize(120, 90));
 }
 
 TEST_F(MainLayout, LogBoxAsksForItsHeightWithoutKeepingIt) {
@@ -174,14 +174,14 @@ TEST_F(MainLayout, LogBoxAsksForItsHeightWithoutKeepingIt) {
     // box's requested 160 px.
     EXPECT_NEAR(box->height(), 188, 3);
     EXPECT_NEAR(find<QFrame>("guide_frame")->height(), 304, 3);
-    app->resize(780, 420);
+    m_app->resize(780, 420);
     drain_events();
     EXPECT_LT(box->height(), 160);
 }
 
 TEST_F(MainLayout, Screenshot) {
-    ASSERT_TRUE(wait_until([&] { return !log_lines(*app).isEmpty(); }));
-    const QString path = save_screenshot(app, QStringLiteral("main_window"));
+    ASSERT_TRUE(wait_until([&] { return !log_lines(*m_app).isEmpty(); }));
+    const QString path = save_screenshot(m_app, QStringLiteral("main_window"));
     EXPECT_FALSE(QImage(path).isNull());
 }
 

@@ -37,7 +37,7 @@ TEST_F(SmartWindow, FrameTextsFontsAndColours) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Smart Scan Results"));
     EXPECT_EQ(w->size(), QSize(640, 720));
     EXPECT_TRUE(w->isWindow());
-    EXPECT_EQ(w->parentWidget(), main_window);
+    EXPECT_EQ(w->parentWidget(), m_main_window);
     EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose));
     EXPECT_FALSE(w->isModal());
@@ -334,7 +334,7 @@ TEST_F(SmartWindow, TickedBoxShowsItsCheckMark) {
 TEST_F(SmartWindow, ShowsTheToolkitIconNotTheMainWindowLogo) {
     QImage logo(32, 32, QImage::Format_ARGB32);
     logo.fill(Qt::red);
-    main_window->setWindowIcon(QIcon(QPixmap::fromImage(logo)));
+    m_main_window->setWindowIcon(QIcon(QPixmap::fromImage(logo)));
     SmartAppListWindow* w = open(MIXED);
     ASSERT_FALSE(w->windowIcon().isNull());
     EXPECT_NE(w->windowIcon().pixmap(32).toImage().pixelColor(16, 16), QColor(Qt::red));
@@ -398,7 +398,7 @@ TEST_F(SmartWindow, RowsShowOnePlaceholderAndTheirOwnIconWhenCached) {
     ASSERT_TRUE(QDir().mkpath(icon_cache_dir()));
     ASSERT_TRUE(cached.save(cached_icon_file(QStringLiteral("com.cached"))));
     auto* w = new SmartAppListWindow(
-        main_window, {rated("com.cached", RiskLevel::HIGH), rated("com.other", RiskLevel::SAFE)},
+        m_main_window, {rated("com.cached", RiskLevel::HIGH), rated("com.other", RiskLevel::SAFE)},
         cached_icons());
     w->show();
     const QList<QLabel*> labels = on_screen_order<QLabel>(*w, QStringLiteral("icon_lbl"));
@@ -424,7 +424,7 @@ TEST_F(SmartWindow, IconsArrivingAfterTheWindowClosedAreDropped) {
         ASSERT_TRUE(cached.save(cached_icon_file(package)));
         rows << rated(qPrintable(package), RiskLevel::SAFE);
     }
-    QPointer<SmartAppListWindow> w = new SmartAppListWindow(main_window, rows, cached_icons());
+    QPointer<SmartAppListWindow> w = new SmartAppListWindow(m_main_window, rows, cached_icons());
     w->close();
     // The hand-offs queued by the rows' threads run after the window is gone, and do nothing.
     wait_until([] { return false; }, std::chrono::milliseconds(500));
@@ -438,9 +438,9 @@ class SmartWindowStore : public SmartWindow {
 
     IconConfig store_icons() const {
         IconConfig icons = cached_icons();
-        icons.default_url = server.url(DEFAULT_PATH);
-        icons.store_url = server.url({});
-        icons.ca_file = server.ca_file();
+        icons.default_url = m_server.url(DEFAULT_PATH);
+        icons.store_url = m_server.url({});
+        icons.ca_file = m_server.ca_file();
         icons.page_timeout = PAGE_TIMEOUT;
         return icons;
     }
@@ -449,28 +449,28 @@ class SmartWindowStore : public SmartWindow {
     }
     // The page of `package` stalls without a byte, so its look-up ends after the time-out.
     void page_stalls(const QString& package) {
-        server.route(page_path(package), HttpRoute::ok("x", HttpRoute::Mode::slow));
+        m_server.route(page_path(package), HttpRoute::ok("x", HttpRoute::Mode::slow));
     }
     // The store knows `package`: its page names a picture.
     void store_knows(const QString& package) {
-        server.route(page_path(package),
-                     HttpRoute::ok("<meta property=\"og:image\" content=\"" +
-                                   server.url("/img/" + package).toUtf8() + "\">"));
+        m_server.route(page_path(package),
+                       HttpRoute::ok("<meta property=\"og:image\" content=\"" +
+                                     m_server.url("/img/" + package).toUtf8() + "\">"));
         QImage picture(48, 48, QImage::Format_RGBA8888);
         picture.fill(QColor(0, 120, 200));
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         picture.save(&buffer, "PNG");
-        server.route("/img/" + package + "=s128", HttpRoute::ok(png));
+        m_server.route("/img/" + package + "=s128", HttpRoute::ok(png));
     }
     static QColor centre(QLabel* label) {
         const QImage image = label->pixmap().toImage();
         return image.pixelColor(image.width() / 2, image.height() / 2);
     }
 
-    const QString DEFAULT_PATH = QStringLiteral("/default.png");
-    HttpsServer server;
+    static inline const QString DEFAULT_PATH = QStringLiteral("/default.png");
+    HttpsServer m_server;
 };
 
 // The placeholder picture is missing and its download fails (no route), so the window shows the
@@ -484,18 +484,18 @@ TEST_F(SmartWindowStore, TwelveRowsLookUpFiveAtOnceInRowOrderAndFailuresRepaintN
         page_stalls(package);
         rows << rated(qPrintable(package), RiskLevel::SAFE);
     }
-    auto* w = new SmartAppListWindow(main_window, rows, store_icons());
+    auto* w = new SmartAppListWindow(m_main_window, rows, store_icons());
     w->show();
     const QList<QLabel*> labels = on_screen_order<QLabel>(*w, QStringLiteral("icon_lbl"));
     const qint64 placeholder = labels[0]->pixmap().cacheKey();
     // The window's own placeholder, then a page and a new placeholder for each row.
-    ASSERT_TRUE(wait_until([&] { return server.requests().size() == 1 + 2 * ROWS; },
+    ASSERT_TRUE(wait_until([&] { return m_server.requests().size() == 1 + 2 * ROWS; },
                            std::chrono::seconds(60)));
     drain_events();
 
     QList<int> started;
     int running = 0, most = 0;
-    for (const QString& path : requested_paths(server).mid(1)) {
+    for (const QString& path : requested_paths(m_server).mid(1)) {
         if (path == DEFAULT_PATH) {
             --running;
             continue;
@@ -515,8 +515,8 @@ TEST_F(SmartWindowStore, TwelveRowsLookUpFiveAtOnceInRowOrderAndFailuresRepaintN
 
 TEST_F(SmartWindowStore, ANewPlaceholderUnlikeTheShownOneIsShown) {
     page_stalls(QStringLiteral("com.stalls"));
-    auto* w =
-        new SmartAppListWindow(main_window, {rated("com.stalls", RiskLevel::SAFE)}, store_icons());
+    auto* w = new SmartAppListWindow(m_main_window, {rated("com.stalls", RiskLevel::SAFE)},
+                                     store_icons());
     w->show();
     auto* label = find_widget<QLabel>(*w, QStringLiteral("icon_lbl"));
     EXPECT_EQ(centre(label), QColor(0x46, 0x4B, 0x5A));
@@ -535,7 +535,7 @@ TEST_F(SmartWindowStore, AClosedWindowsLookUpsStillFetchAndCacheTheirIcons) {
         store_knows(package);
         rows << rated(qPrintable(package), RiskLevel::SAFE);
     }
-    QPointer<SmartAppListWindow> w = new SmartAppListWindow(main_window, rows, store_icons());
+    QPointer<SmartAppListWindow> w = new SmartAppListWindow(m_main_window, rows, store_icons());
     w->show();
     w->close();
     ASSERT_TRUE(wait_until([&] { return w.isNull(); }));
@@ -560,7 +560,7 @@ TEST_F(SmartWindow, Screenshot) {
     };
     cache_icons(
         {"com.cleaner.boost", "com.weather.widget", "com.music.player", "org.example.reader"});
-    auto* w = new SmartAppListWindow(main_window, results, cached_icons());
+    auto* w = new SmartAppListWindow(m_main_window, results, cached_icons());
     w->show();
     const QList<QLabel*> labels = on_screen_order<QLabel>(*w, QStringLiteral("icon_lbl"));
     const qint64 placeholder = labels[1]->pixmap().cacheKey();

@@ -42,13 +42,13 @@ TEST_F(SmartScan, RatesUserAppsLogsItsLinesAndRestoresTheButtonAfterTheOutcome) 
     const QStringList expected{
         QString(), START, QStringLiteral("Found 3 apps. Checking permissions..."),
         QStringLiteral("Overlay: 2  |  Auto-start: 2  |  Device Admin: 1"), done};
-    EXPECT_EQ(job_lines(*app, START, expected), expected);
+    EXPECT_EQ(job_lines(*m_app, START, expected), expected);
     EXPECT_EQ(
         job_commands(fake()),
         (QList<QStringList>{bridge::cmd::LIST_USER_PACKAGES, bridge::cmd::QUERY_OVERLAY,
                             bridge::cmd::QUERY_BOOT_RECEIVERS, bridge::cmd::QUERY_DEVICE_POLICY}));
-    ASSERT_TRUE(watch->restored());
-    EXPECT_TRUE(watch->log_at_restore().contains(done));
+    ASSERT_TRUE(m_watch->restored());
+    EXPECT_TRUE(m_watch->log_at_restore().contains(done));
 }
 
 TEST_F(SmartScan, PhoneWithOnlyWhitelistedAppsRunsNoQuery) {
@@ -60,9 +60,9 @@ TEST_F(SmartScan, PhoneWithOnlyWhitelistedAppsRunsNoQuery) {
     run_scan(none);
 
     const QStringList expected{QString(), START, none};
-    EXPECT_EQ(job_lines(*app, START, expected), expected);
+    EXPECT_EQ(job_lines(*m_app, START, expected), expected);
     EXPECT_EQ(job_commands(fake()), (QList<QStringList>{bridge::cmd::LIST_USER_PACKAGES}));
-    EXPECT_TRUE(watch->log_at_restore().contains(none));
+    EXPECT_TRUE(m_watch->log_at_restore().contains(none));
 }
 
 TEST_F(SmartScan, CleanListingWithoutPackageLinesEndsAsAnEmptyPhone) {
@@ -88,7 +88,7 @@ TEST_F(SmartScan, FailedQueriesCountZeroAndTheScanCompletes) {
     const QStringList expected{
         QString(), START, QStringLiteral("Found 2 apps. Checking permissions..."),
         QStringLiteral("Overlay: 0  |  Auto-start: 1  |  Device Admin: 0"), done};
-    EXPECT_EQ(job_lines(*app, START, expected), expected);
+    EXPECT_EQ(job_lines(*m_app, START, expected), expected);
 }
 
 TEST_F(SmartScan, ListingThatCannotRunRestoresTheButtonThenReportsTheError) {

@@ -16,12 +16,12 @@ ScanResult rated(const char* package, RiskLevel risk, QStringList reasons) {
 
 void ResultWindowFixture::SetUp() {
     FreshFolders::SetUp();
-    main_window = new QWidget;
-    main_window->show();
+    m_main_window = new QWidget;
+    m_main_window->show();
 }
 
 void ResultWindowFixture::TearDown() {
-    delete main_window;
+    delete m_main_window;
 }
 
 IconConfig ResultWindowFixture::offline_icons() const {

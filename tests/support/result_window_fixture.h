@@ -33,7 +33,7 @@ class ResultWindowFixture : public FreshFolders {
     // Puts a 48×48 icon of two colours for each of `packages` into the icon cache.
     void cache_icons(const QStringList& packages) const;
 
-    QWidget* main_window = nullptr;
+    QWidget* m_main_window = nullptr;
 };
 
 // open() shows a result window of type Window over the stand-in, its rows made from `Entry`s and
@@ -42,7 +42,7 @@ template <typename Window, typename Entry>
 class ResultWindowTest : public ResultWindowFixture {
   protected:
     Window* open(const QList<Entry>& entries) {
-        auto* w = new Window(main_window, entries, offline_icons());
+        auto* w = new Window(m_main_window, entries, offline_icons());
         w->show();
         drain_events();
         return w;

@@ -52,24 +52,25 @@ bool RestoreWatch::eventFilter(QObject* watched, QEvent* event) {
 
 void ScanJob::run_job(const char* button, const QString& idle_text, const QString& last_line,
                       bridge::Limits limits) {
-    app = make_app(offline_settings(), folders(), limits);
-    QPushButton* b = find_widget<QPushButton>(*app, QString::fromLatin1(button));
-    watch = std::make_unique<RestoreWatch>(app, b);
+    m_app = make_app(offline_settings(), folders(), limits);
+    QPushButton* b = find_widget<QPushButton>(*m_app, QString::fromLatin1(button));
+    m_watch = std::make_unique<RestoreWatch>(m_app, b);
     b->click();
     EXPECT_FALSE(b->isEnabled());
     EXPECT_EQ(b->text(), u"  Scanning...  "_s);
-    ASSERT_TRUE(wait_until([&] { return b->isEnabled() && log_lines(*app).contains(last_line); }));
+    ASSERT_TRUE(
+        wait_until([&] { return b->isEnabled() && log_lines(*m_app).contains(last_line); }));
     EXPECT_EQ(b->text(), idle_text);
 }
 
 void ScanJob::run_job_without_bridge(const char* button, const QString& idle_text,
                                      const QString& error_start) {
     QFile::remove(fake().program());
-    app = make_app(offline_settings(), folders());
-    QPushButton* b = find_widget<QPushButton>(*app, QString::fromLatin1(button));
-    RestoreWatch restore(app, b);
+    m_app = make_app(offline_settings(), folders());
+    QPushButton* b = find_widget<QPushButton>(*m_app, QString::fromLatin1(button));
+    RestoreWatch restore(m_app, b);
     b->click();
-    const QString error_line = wait_for_line_starting(*app, error_start);
+    const QString error_line = wait_for_line_starting(*m_app, error_start);
     ASSERT_FALSE(error_line.isEmpty());
     EXPECT_GT(error_line.size(), error_start.size());
     EXPECT_TRUE(b->isEnabled());

@@ -56,6 +56,6 @@ class ScanJob : public BridgeFixture {
     void run_job_without_bridge(const char* button, const QString& idle_text,
                                 const QString& error_start);
 
-    FonwickToolApp* app = nullptr;
-    std::unique_ptr<RestoreWatch> watch;
+    FonwickToolApp* m_app = nullptr;
+    std::unique_ptr<RestoreWatch> m_watch;
 };

@@ -61,12 +61,12 @@ class IconSource : public FreshFolders {
   protected:
     void SetUp() override {
         FreshFolders::SetUp();
-        config.app_dir = program_dir();
-        config.data_dir = user_data_dir();
-        config.default_url = server.url(DEFAULT_PATH);
-        config.store_url = server.url(QString());
-        config.ca_file = server.ca_file();
-        config.placeholder_timeout = config.page_timeout = config.image_timeout =
+        m_config.app_dir = program_dir();
+        m_config.data_dir = user_data_dir();
+        m_config.default_url = m_server.url(DEFAULT_PATH);
+        m_config.store_url = m_server.url(QString());
+        m_config.ca_file = m_server.ca_file();
+        m_config.placeholder_timeout = m_config.page_timeout = m_config.image_timeout =
             std::chrono::seconds(1);
     }
 
@@ -74,13 +74,13 @@ class IconSource : public FreshFolders {
         return "/store/apps/details?id=" + package + "&hl=en";
     }
     QString default_file() const {
-        return QDir(config.app_dir).filePath(QStringLiteral("default.png"));
+        return QDir(m_config.app_dir).filePath(QStringLiteral("default.png"));
     }
     // A store that knows `package`, its page naming the image through the meta tag.
     void store_knows(const QString& package) {
-        server.route(page_path(package),
-                     HttpRoute::ok(meta_page(server.url("/img/" + package + "=w240-h480-rw"))));
-        server.route("/img/" + package + "=s128", HttpRoute::ok(encoded(APP_PICTURE, "PNG")));
+        m_server.route(page_path(package),
+                       HttpRoute::ok(meta_page(m_server.url("/img/" + package + "=w240-h480-rw"))));
+        m_server.route("/img/" + package + "=s128", HttpRoute::ok(encoded(APP_PICTURE, "PNG")));
     }
     // Puts a picture of its own into default.png, so a new placeholder is told from the flat one
     // and needs no request; returns the icon it gives.
@@ -90,26 +90,26 @@ class IconSource : public FreshFolders {
         return to_icon(picture);
     }
 
-    HttpsServer server;
-    IconConfig config;
+    HttpsServer m_server;
+    IconConfig m_config;
 };
 
 TEST_F(IconSource, FetchesCachesAndThenServesFromTheCacheWithoutARequest) {
     store_knows("com.example.app");
-    const IconLookup first = get_app_icon(config, "com.example.app");
+    const IconLookup first = get_app_icon(m_config, "com.example.app");
     ASSERT_EQ(first.kind, IconLookup::Kind::icon);
     EXPECT_EQ(first.image, to_icon(APP_PICTURE));
-    EXPECT_EQ(requested_paths(server),
+    EXPECT_EQ(requested_paths(m_server),
               (QStringList{page_path("com.example.app"), "/img/com.example.app=s128"}));
 
     QImageReader reader(cached_icon_file("com.example.app"));
     EXPECT_EQ(reader.format(), "png");
     EXPECT_EQ(reader.read().convertToFormat(QImage::Format_RGBA8888), first.image);
 
-    const IconLookup again = get_app_icon(config, "com.example.app");
+    const IconLookup again = get_app_icon(m_config, "com.example.app");
     ASSERT_EQ(again.kind, IconLookup::Kind::icon);
     EXPECT_EQ(again.image, first.image);
-    EXPECT_EQ(requested_paths(server).size(), 2);
+    EXPECT_EQ(requested_paths(m_server).size(), 2);
 }
 
 TEST_F(IconSource, ACacheFileThatDoesNotDecodeIsFetchedAgainAndReplaced) {
@@ -122,8 +122,8 @@ TEST_F(IconSource, ACacheFileThatDoesNotDecodeIsFetchedAgainAndReplaced) {
         SCOPED_TRACE(c.package);
         store_knows(c.package);
         write_file(cached_icon_file(c.package), c.content);
-        EXPECT_EQ(get_app_icon(config, c.package).kind, IconLookup::Kind::icon);
-        EXPECT_TRUE(requested_paths(server).contains(page_path(c.package)));
+        EXPECT_EQ(get_app_icon(m_config, c.package).kind, IconLookup::Kind::icon);
+        EXPECT_TRUE(requested_paths(m_server).contains(page_path(c.package)));
         const QImage cached(cached_icon_file(c.package));
         EXPECT_EQ(cached.size(), QSize(ICON_SIZE, ICON_SIZE));
     }
@@ -144,9 +144,9 @@ TEST_F(IconSource, OutcomeOfEachWayAFetchEnds) {
          .page = "<html><meta name=\"og:image\" value=\"/img/x\"></html>",
          .kind = IconLookup::Kind::nothing},
         {.package = "second.pattern",
-         .page = "<meta content=\"" + server.url("/img/wrong").toUtf8() +
+         .page = "<meta content=\"" + m_server.url("/img/wrong").toUtf8() +
                  "\" property=\"og:image\"><script>[\"og:image\",\"" +
-                 server.url("/img/x=w1").toUtf8() + "\"]</script>",
+                 m_server.url("/img/x=w1").toUtf8() + "\"]</script>",
          .image = picture,
          .kind = IconLookup::Kind::icon},
         {.package = "plain.http",
@@ -154,29 +154,29 @@ TEST_F(IconSource, OutcomeOfEachWayAFetchEnds) {
          .image = picture,
          .kind = IconLookup::Kind::new_placeholder},
         {.package = "image.missing",
-         .page = meta_page(server.url("/img/none")),
+         .page = meta_page(m_server.url("/img/none")),
          .kind = IconLookup::Kind::new_placeholder},
         {.package = "image.broken",
-         .page = meta_page(server.url("/img/x")),
+         .page = meta_page(m_server.url("/img/x")),
          .image = "<html>gone</html>",
          .kind = IconLookup::Kind::new_placeholder},
         {.package = "image.too.wide",
-         .page = meta_page(server.url("/img/x")),
+         .page = meta_page(m_server.url("/img/x")),
          .image = too_wide_png(),
          .kind = IconLookup::Kind::new_placeholder},
         {.package = "page.too.long",
-         .page = meta_page(server.url("/img/x")) + QByteArray(4096, ' '),
+         .page = meta_page(m_server.url("/img/x")) + QByteArray(4096, ' '),
          .image = picture,
          .max_body = 4096,
          .kind = IconLookup::Kind::new_placeholder},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.package);
-        server.route(page_path(c.package),
-                     c.page.isEmpty() ? HttpRoute::status_only(404) : HttpRoute::ok(c.page));
-        server.route("/img/x=s128",
-                     c.image.isEmpty() ? HttpRoute::status_only(404) : HttpRoute::ok(c.image));
-        IconConfig bounded = config;
+        m_server.route(page_path(c.package),
+                       c.page.isEmpty() ? HttpRoute::status_only(404) : HttpRoute::ok(c.page));
+        m_server.route("/img/x=s128",
+                       c.image.isEmpty() ? HttpRoute::status_only(404) : HttpRoute::ok(c.image));
+        IconConfig bounded = m_config;
         if (c.max_body) bounded.max_body = c.max_body;
         const IconLookup lookup = get_app_icon(bounded, c.package);
         EXPECT_EQ(lookup.kind, c.kind);
@@ -188,11 +188,11 @@ TEST_F(IconSource, OutcomeOfEachWayAFetchEnds) {
         // No failure is remembered: the next look-up asks the store again.
         if (c.kind != IconLookup::Kind::icon) {
             get_app_icon(bounded, c.package);
-            EXPECT_EQ(requested_paths(server).count(page_path(c.package)), 2);
+            EXPECT_EQ(requested_paths(m_server).count(page_path(c.package)), 2);
         }
     }
-    EXPECT_FALSE(requested_paths(server).contains("/img/wrong=s128"));
-    EXPECT_FALSE(requested_paths(server).contains(DEFAULT_PATH));
+    EXPECT_FALSE(requested_paths(m_server).contains("/img/wrong=s128"));
+    EXPECT_FALSE(requested_paths(m_server).contains(DEFAULT_PATH));
 }
 
 TEST_F(IconSource, ACacheFileThatCannotBeWrittenGivesANewPlaceholder) {
@@ -200,23 +200,23 @@ TEST_F(IconSource, ACacheFileThatCannotBeWrittenGivesANewPlaceholder) {
     store_knows("com.example.app");
     // A folder where the file belongs stops every writer, root too.
     ASSERT_TRUE(QDir().mkpath(cached_icon_file("com.example.app")));
-    const IconLookup lookup = get_app_icon(config, "com.example.app");
+    const IconLookup lookup = get_app_icon(m_config, "com.example.app");
     EXPECT_EQ(lookup.kind, IconLookup::Kind::new_placeholder);
     EXPECT_EQ(lookup.image, placeholder);
-    EXPECT_TRUE(requested_paths(server).contains("/img/com.example.app=s128"));
+    EXPECT_TRUE(requested_paths(m_server).contains("/img/com.example.app=s128"));
     EXPECT_TRUE(QFileInfo(cached_icon_file("com.example.app")).isDir());
 }
 
 TEST_F(IconSource, NoCacheFolderMeansNoLookUp) {
     store_knows("com.example.app");
-    IconConfig no_data_dir = config;
+    IconConfig no_data_dir = m_config;
     no_data_dir.data_dir.reset();
     EXPECT_EQ(get_app_icon(no_data_dir, "com.example.app").kind, IconLookup::Kind::nothing);
 
     // A file where the icons folder belongs: the folder cannot be made.
     write_file(icon_cache_dir(), "in the way");
-    EXPECT_EQ(get_app_icon(config, "com.example.app").kind, IconLookup::Kind::nothing);
-    EXPECT_TRUE(requested_paths(server).isEmpty());
+    EXPECT_EQ(get_app_icon(m_config, "com.example.app").kind, IconLookup::Kind::nothing);
+    EXPECT_TRUE(requested_paths(m_server).isEmpty());
 }
 
 TEST_F(IconSource, OddPackageNamesGetNoLookUp) {
@@ -226,12 +226,12 @@ TEST_F(IconSource, OddPackageNamesGetNoLookUp) {
     for (const QString& name : names) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(is_plain_package_name(name));
-        const IconLookup lookup = get_app_icon(config, name);
+        const IconLookup lookup = get_app_icon(m_config, name);
         EXPECT_EQ(lookup.kind, IconLookup::Kind::nothing);
     }
     EXPECT_TRUE(is_plain_package_name("com.Example_2.app"));
-    EXPECT_TRUE(requested_paths(server).isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(*config.data_dir));
+    EXPECT_TRUE(requested_paths(m_server).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(*m_config.data_dir));
 }
 
 TEST(IconAddress, FromTheMetaTagElseFromThePageDataCutAtTheFirstEquals) {
@@ -401,18 +401,18 @@ class IconPlaceholder : public IconSource {};
 TEST_F(IconPlaceholder, PresentDefaultPngIsReadWithoutARequestWhateverItsFormat) {
     const QImage picture = split(20, 20, qRgba(0, 200, 0, 255), qRgba(200, 0, 200, 255));
     write_file(default_file(), encoded(picture, "WEBP"));
-    EXPECT_EQ(make_placeholder(config), *icon_from_bytes(encoded(picture, "WEBP")));
-    EXPECT_TRUE(requested_paths(server).isEmpty());
+    EXPECT_EQ(make_placeholder(m_config), *icon_from_bytes(encoded(picture, "WEBP")));
+    EXPECT_TRUE(requested_paths(m_server).isEmpty());
 }
 
 TEST_F(IconPlaceholder, MissingDefaultPngIsDownloadedOnceAndKeptByteForByte) {
     const QByteArray body =
         encoded(split(20, 20, qRgba(9, 9, 9, 255), qRgba(250, 250, 250, 255)), "JPEG");
-    server.route(DEFAULT_PATH, HttpRoute::ok(body));
-    EXPECT_EQ(make_placeholder(config), *icon_from_bytes(body));
+    m_server.route(DEFAULT_PATH, HttpRoute::ok(body));
+    EXPECT_EQ(make_placeholder(m_config), *icon_from_bytes(body));
     EXPECT_EQ(read_file(default_file()), body);
-    make_placeholder(config);
-    EXPECT_EQ(requested_paths(server), QStringList{DEFAULT_PATH});
+    make_placeholder(m_config);
+    EXPECT_EQ(requested_paths(m_server), QStringList{DEFAULT_PATH});
 }
 
 TEST_F(IconPlaceholder, FailedDownloadGivesTheFlatSquareWritesNothingAndIsTriedAgain) {
@@ -432,28 +432,28 @@ TEST_F(IconPlaceholder, FailedDownloadGivesTheFlatSquareWritesNothingAndIsTriedA
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        server.route(DEFAULT_PATH, c.route);
-        IconConfig failing = config;
+        m_server.route(DEFAULT_PATH, c.route);
+        IconConfig failing = m_config;
         if (!c.url.isEmpty()) failing.default_url = c.url;
         if (c.max_body) failing.max_body = c.max_body;
-        const qsizetype before = requested_paths(server).size();
+        const qsizetype before = requested_paths(m_server).size();
         EXPECT_EQ(make_placeholder(failing), flat_placeholder());
         EXPECT_EQ(make_placeholder(failing), flat_placeholder());
         EXPECT_FALSE(QFileInfo::exists(default_file()));
         if (c.url.isEmpty()) {
-            EXPECT_EQ(requested_paths(server).size(), before + 2);
+            EXPECT_EQ(requested_paths(m_server).size(), before + 2);
         }
     }
 }
 
 TEST_F(IconPlaceholder, DefaultPngThatDoesNotDecodeGivesTheFlatSquareAndStays) {
-    server.route(DEFAULT_PATH, HttpRoute::ok(encoded(APP_PICTURE, "PNG")));
+    m_server.route(DEFAULT_PATH, HttpRoute::ok(encoded(APP_PICTURE, "PNG")));
     for (const QByteArray& content : {QByteArray("half a picture"), too_wide_png()}) {
         write_file(default_file(), content);
-        EXPECT_EQ(make_placeholder(config), flat_placeholder());
+        EXPECT_EQ(make_placeholder(m_config), flat_placeholder());
         EXPECT_EQ(read_file(default_file()), content);
     }
-    EXPECT_TRUE(requested_paths(server).isEmpty());
+    EXPECT_TRUE(requested_paths(m_server).isEmpty());
 }
 
 class IconThread : public IconSource {
@@ -498,7 +498,7 @@ TEST_F(IconThread, AtMostFiveOfTwelveRowsAreLookedUpAtOnceAndAllAreDelivered) {
         if (i % 2 == 0) {
             write_file(cached_icon_file(package), encoded(APP_PICTURE, "PNG"));
         } else {
-            server.route(page_path(package), HttpRoute::ok("x", HttpRoute::Mode::slow));
+            m_server.route(page_path(package), HttpRoute::ok("x", HttpRoute::Mode::slow));
         }
         // The first deliveries wait until five are inside at once; after that each delivery
         // lingers a little, so a look-up that let another start before its delivery ended would
@@ -518,7 +518,7 @@ TEST_F(IconThread, AtMostFiveOfTwelveRowsAreLookedUpAtOnceAndAllAreDelivered) {
                              seen->changed.notify_all();
                          }});
     }
-    load_icons(config, requests);
+    load_icons(m_config, requests);
     ASSERT_TRUE(wait_for(*seen, [&] { return seen->delivered == ROWS; }));
     EXPECT_EQ(seen->most, 5);
 }
@@ -537,7 +537,7 @@ TEST_F(IconThread, RowsStartInTheirOrderEachWhenOneOfTheFiveBeforeItEnds) {
                          }});
         ++row;
     }
-    load_icons(config, requests);
+    load_icons(m_config, requests);
     ASSERT_TRUE(wait_for(*seen, [&] { return seen->started.size() == 5; }));
     // Five are held, and no sixth starts while they are.
     EXPECT_FALSE(wait_for(
@@ -583,7 +583,7 @@ TEST_F(IconThread, AThrowingDeliveryEndsOnlyItsRowAndNothingIsDeliveredForNothin
                              }
                              throw std::runtime_error("the row is gone");
                          }});
-    load_icons(config, requests);
+    load_icons(m_config, requests);
     ASSERT_TRUE(wait_for(*seen, [&] { return seen->delivered == ICON_THREADS * 2; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const std::lock_guard lock(seen->mutex);
