@@ -55,10 +55,10 @@ class OpenWatch : public QObject {
     bool m_back = false;
 };
 
-class ScanWindows : public ScanJob {
+class ScanWindows : public ScanJobFixture {
   protected:
     void SetUp() override {
-        ScanJob::SetUp();
+        ScanJobFixture::SetUp();
         m_settings = offline_settings();
         m_settings.default_url = m_server.url(QStringLiteral("/images/2026/05/15/default.png"));
         m_settings.store_url = m_server.url(QString());

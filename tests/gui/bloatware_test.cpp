@@ -12,7 +12,7 @@ const QString START = QStringLiteral("[BLOATWARE] Scanning pre-installed apps...
 const QString IDLE = QStringLiteral("  Remove Pre-installed Bloatware  ");
 const QString NONE = QStringLiteral("No known bloatware found on this device.");
 
-class BloatwareScan : public ScanJob {
+class BloatwareScan : public ScanJobFixture {
   protected:
     void run_scan(const QString& last_line) { run_job("btn_bloatware", IDLE, last_line); }
 };

@@ -35,7 +35,7 @@ TEST_P(LabelPadding, PadsTheTextByTheSmallerOfRadiusAndHalfTheHeight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Look, LabelPadding,
+    Cases, LabelPadding,
     ::testing::Values(PaddingCase{.name = "no_radius", .look = {}, .wider_by = 0},
                       PaddingCase{.name = "radius_8", .look = {.corner_radius = 8}, .wider_by = 16},
                       PaddingCase{.name = "radius_above_half_the_default_height",

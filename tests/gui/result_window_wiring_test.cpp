@@ -25,7 +25,7 @@ void record_press(W* window, Signal signal, QList<QStringList>& presses) {
     QObject::connect(window, signal, window, [window, &presses] { presses << window->ticked(); });
 }
 
-class ResultWindowWiring : public FreshFolders {};
+class ResultWindowWiring : public ScanJobFixture {};
 
 TEST_F(ResultWindowWiring, EachButtonActsOnItsOwnWindowAlsoWhileANewerOneIsOpen) {
     FonwickToolApp* app = make_app(offline_settings(), folders());
@@ -64,9 +64,7 @@ TEST_F(ResultWindowWiring, EachButtonActsOnItsOwnWindowAlsoWhileANewerOneIsOpen)
 }
 
 // The same buttons against the fake bridge: each window's ticks reach the phone as its batch.
-class ResultWindowBatches : public ScanJob {};
-
-TEST_F(ResultWindowBatches, UninstallAndBlockingSendTheirOwnWindowsNames) {
+TEST_F(ResultWindowWiring, UninstallAndBlockingSendTheirOwnWindowsNames) {
     fake().answer(bridge::cmd::uninstall(u"com.old.high"_s), FakeAnswer::said("Success\n"));
     fake().answer(bridge::cmd::QUERY_BOOT_RECEIVERS,
                   FakeAnswer::said("com.new.high/com.new.high.Boot$Receiver\n"));
@@ -109,7 +107,7 @@ TEST_F(ResultWindowBatches, UninstallAndBlockingSendTheirOwnWindowsNames) {
 
 // The folders handed to the window are the only ones it uses: without a per-user folder nothing is
 // saved, also while the environment names one.
-TEST_F(ResultWindowBatches, WithoutAPerUserFolderBlockingLogsTheFailedSaveAndWritesNothing) {
+TEST_F(ResultWindowWiring, WithoutAPerUserFolderBlockingLogsTheFailedSaveAndWritesNothing) {
     fake().fallback(FakeAnswer::silent());
     Folders no_user_folder = folders();
     no_user_folder.user_data.reset();
@@ -141,7 +139,8 @@ void PrintTo(const PressCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ResultWindowPresses : public ScanJob, public ::testing::WithParamInterface<PressCase> {};
+class ResultWindowPresses : public ScanJobFixture,
+                            public ::testing::WithParamInterface<PressCase> {};
 
 // Both presses arrive before the window, deleted later, is gone; only the first one acts.
 TEST_P(ResultWindowPresses, ActOnceForTwoPressesBeforeTheWindowIsGone) {

@@ -65,7 +65,7 @@ TEST_P(ScanJobGuard, AJobThatDiesRestoresItsButtonAndLogsOneErrorLine) {
               QStringList{QString::fromLatin1(GetParam().stopped_line) + "std::bad_alloc"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Jobs, ScanJobGuard,
+INSTANTIATE_TEST_SUITE_P(Cases, ScanJobGuard,
                          ::testing::Values(GuardCase{"SmartScan", start_smart, SCAN_BUTTON_TEXT,
                                                      "[ERROR] The smart scan stopped: "},
                                            GuardCase{"Bloatware", start_bloatware,

@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 const QString START = QStringLiteral("[SMART SCAN] Analyzing apps for threats...");
 const QString IDLE = QString::fromUtf8("  Smart Scan \u2014 Detect Threats  ");
 
-class SmartScan : public ScanJob {
+class SmartScan : public ScanJobFixture {
   protected:
     void run_scan(const QString& last_line, bridge::Limits limits = {}) {
         run_job("btn_scan", IDLE, last_line, limits);

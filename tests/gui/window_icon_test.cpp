@@ -59,7 +59,7 @@ TEST_P(WindowIcon, UsesLogoOnlyWhenItDecodes) {
     for (const QString& line : log_lines(*app)) EXPECT_FALSE(line.contains(QLatin1String("logo")));
 }
 
-INSTANTIATE_TEST_SUITE_P(LogoCases, WindowIcon,
+INSTANTIATE_TEST_SUITE_P(Cases, WindowIcon,
                          ::testing::Values(Logo::Missing, Logo::NotAnImage, Logo::Folder,
                                            Logo::Valid),
                          [](const auto& info) { return std::string(name_of(info.param)); });

@@ -50,8 +50,8 @@ bool RestoreWatch::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void ScanJob::run_job(const char* button, const QString& idle_text, const QString& last_line,
-                      bridge::Limits limits) {
+void ScanJobFixture::run_job(const char* button, const QString& idle_text, const QString& last_line,
+                             bridge::Limits limits) {
     m_app = make_app(offline_settings(), folders(), limits);
     QPushButton* b = find_widget<QPushButton>(*m_app, QString::fromLatin1(button));
     m_watch = std::make_unique<RestoreWatch>(m_app, b);
@@ -63,8 +63,8 @@ void ScanJob::run_job(const char* button, const QString& idle_text, const QStrin
     EXPECT_EQ(b->text(), idle_text);
 }
 
-void ScanJob::run_job_without_bridge(const char* button, const QString& idle_text,
-                                     const QString& error_start) {
+void ScanJobFixture::run_job_without_bridge(const char* button, const QString& idle_text,
+                                            const QString& error_start) {
     QFile::remove(fake().program());
     m_app = make_app(offline_settings(), folders());
     QPushButton* b = find_widget<QPushButton>(*m_app, QString::fromLatin1(button));

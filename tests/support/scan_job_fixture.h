@@ -42,7 +42,7 @@ class RestoreWatch : public QObject {
 };
 
 // The fake bridge in fresh folders, and a main window made on demand.
-class ScanJob : public BridgeFixture {
+class ScanJobFixture : public BridgeFixture {
   protected:
     // Presses the button named `button` of a new main window (its bridge with `limits`), checks
     // its busy look, and waits until the job's `last_line` is logged and the button is back with

@@ -99,7 +99,7 @@ TEST_P(DisabledRule, DecidesWhetherTheReceiverCounts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, DisabledRule,
+    Cases, DisabledRule,
     ::testing::Values(DisabledCase{"MixedCaseWordWithNonZeroExit",
                                    FakeAnswer::said("new state: DisAbled-User\n", 1), true},
                       DisabledCase{"ExitZeroWithoutWord", FakeAnswer::silent(), true},
@@ -200,7 +200,7 @@ TEST_P(BridgeOwnError, FailsTheAppWithoutSavingOnlyWhenThePhoneWasNotReached) {
 const QByteArray NO_DEVICES = "error: no devices/emulators found\n";
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, BridgeOwnError,
+    Cases, BridgeOwnError,
     ::testing::Values(
         UnreachedCase{"BackgroundRunNoDevices", FakeAnswer::failed(NO_DEVICES, 1),
                       FakeAnswer::silent(), false, false},

@@ -70,7 +70,7 @@ TEST_F(BlockedList, ZeroBytesOrNonJsonReadAsEmptyAndAreReplacedBySave) {
     }
 }
 
-TEST(BlockedListJson, ValuesOtherThanAnArrayOfStrings) {
+TEST_F(BlockedList, JsonValuesOtherThanAnArrayOfStrings) {
     using Names = QSet<QString>;
     EXPECT_EQ(decode_blocked_list(R"(["a", 5, null, "b", "a"])"), Names({"a", "b"}));
     EXPECT_EQ(decode_blocked_list(R"({"a": 1})"), Names());
@@ -78,7 +78,7 @@ TEST(BlockedListJson, ValuesOtherThanAnArrayOfStrings) {
     EXPECT_EQ(decode_blocked_list("[\"a\""), std::nullopt);
 }
 
-TEST(BlockedListJson, EscapesGiveAsciiAndReadBack) {
+TEST_F(BlockedList, JsonEscapesGiveAsciiAndReadBack) {
     const QString odd = QStringLiteral("q\"b\\s\b\f\n\r\t\x01\x7f") + QChar(0xe9) +
                         QString::fromUcs4(U"\U0001F600");
     const QByteArray bytes = encode_blocked_list({odd});
@@ -86,7 +86,7 @@ TEST(BlockedListJson, EscapesGiveAsciiAndReadBack) {
     EXPECT_EQ(decode_blocked_list(bytes), QSet<QString>{odd});
 }
 
-TEST(BlockedListSave, FileThatCannotBeReadIsNotReplaced) {
+TEST_F(BlockedList, FileThatCannotBeReadIsNotReplaced) {
     StoredList busy{StoredList::State::unreadable, {}, QStringLiteral("held by another program")};
     EXPECT_THROW(names_to_save(busy, QStringLiteral("com.x")), BlockedListError);
     StoredList broken{StoredList::State::invalid, {}, {}};
@@ -175,7 +175,7 @@ TEST_F(BlockedList, PathThatIsAFolderReadsEmptyAndSaveFails) {
     EXPECT_TRUE(QFileInfo(blocked_list_file()).isDir());
 }
 
-TEST(BlockedListSave, UnknownFolderReadsEmptyAndSaveFails) {
+TEST_F(BlockedList, UnknownFolderReadsEmptyAndSaveFails) {
     EXPECT_TRUE(load_blocked_list(std::nullopt).isEmpty());
     EXPECT_THROW(save_blocked_list(std::nullopt, QStringLiteral("com.x")), BlockedListError);
 }
@@ -267,10 +267,8 @@ TEST_F(BlockedList, LockOfAStuckCopyFailsTheSaveAndOneOfAnEndedCopyIsTakenOver) 
     EXPECT_FALSE(QFileInfo::exists(lock_file()));
 }
 
-// The program's own folder: quorvel_fonwick under the per-user configuration folder.
-class BlockedListInUserFolder : public FreshFolders {};
-
-TEST_F(BlockedListInUserFolder, SaveGoesToThePerUserFolder) {
+// The folder the program forms from the environment is the per-user folder.
+TEST_F(BlockedList, SaveGoesToThePerUserFolder) {
     save_blocked_list(platform::user_data_dir(), QStringLiteral("com.example.one"));
     EXPECT_EQ(read_file(blocked_list_file()), QByteArray(R"(["com.example.one"])"));
 }

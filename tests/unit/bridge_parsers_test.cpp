@@ -79,7 +79,7 @@ const QStringList CONNECTED{"connected"};
 const QStringList UNAUTHORIZED{"unauthorized"};
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, BridgeParsers,
+    Cases, BridgeParsers,
     ::testing::Values(
         // adb devices: a tab followed by the state word, anywhere in a line.
         ParserCase{"DevicesAllowed", Parser::devices, "List of devices attached\nR58M\tdevice\n\n",
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "ComponentInfo{}\nComponentInfo{/x}\nno component\n", NOTHING}),
     ByCaseName());
 
-TEST(QueryParsers, AddToWhatIsAlreadyFound) {
+TEST(BridgeParsers, QueriesAddToWhatIsAlreadyFound) {
     // A failure part-way through a scan keeps what the parser found before it.
     QSet<QString> found{QStringLiteral("com.earlier")};
     bridge::parse_boot_query(QStringLiteral("com.a/.Boot\n"), found);
@@ -182,7 +182,7 @@ bridge::RunResult ended(int exit_code, const char* out, const char* err) {
     return r;
 }
 
-TEST(PackageListing, ANonZeroExitWithoutPackageLinesIsAFailure) {
+TEST(BridgeParsers, APackageListingWithANonZeroExitAndNoPackageLinesIsAFailure) {
     const struct {
         bridge::RunResult run;
         QStringList names;

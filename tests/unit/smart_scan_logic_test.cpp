@@ -7,7 +7,7 @@ namespace {
 
 using Names = QSet<QString>;
 
-TEST(PackagesToRate, SortsByCharacterCodeAndDropsWhitelisted) {
+TEST(Rating, PackagesToRateSortByCharacterCodeWithoutWhitelisted) {
     const QStringList listed{
         "com.zeta",           "com.google.android.gms", "Com.Upper",           "com.alpha",
         "com.quorvel.helper", "com.google.android.gsf", "com.Quorvel.notours", "com.alpha"};
@@ -104,7 +104,7 @@ TEST(RiskLevel, BoundsCountEqualityAndTexts) {
     EXPECT_EQ(risk_text(RiskLevel::SAFE), QLatin1StringView("SAFE"));
 }
 
-TEST(RatePackages, HighestScoreFirstEqualScoresKeepNameOrder) {
+TEST(Rating, HighestScoreFirstEqualScoresKeepNameOrder) {
     DeviceFindings f;
     f.boot_pkgs = {"a.boot", "B.boot"};
     f.overlay_pkgs = {"m.overlay"};

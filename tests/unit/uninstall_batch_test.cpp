@@ -67,7 +67,7 @@ TEST_P(UninstallSuccessRule, DecidesTheResultLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, UninstallSuccessRule,
+    Cases, UninstallSuccessRule,
     ::testing::Values(SuccessCase{"Alone", FakeAnswer::said("Success"), true},
                       SuccessCase{"AmidText",
                                   FakeAnswer::said("Performing uninstall... [Success] done\r\n"),
@@ -117,7 +117,7 @@ const QByteArray REFUSAL =
     "java.lang.SecurityException: Permission denial\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, DeveloperOptionsSwitch,
+    Cases, DeveloperOptionsSwitch,
     ::testing::Values(
         SwitchCase{"Done", FakeAnswer::silent(), {OFF_LINE, CLEAN_LINE}},
         // A bridge without the shell protocol reports exit 0 whatever the phone said.
