@@ -16,6 +16,8 @@
 #include "support/result_window_fixture.h"
 #include "support/scan_job_fixture.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 QByteArray png_of(const QColor& color) {
@@ -60,10 +62,10 @@ class ScanWindows : public ScanJobFixture {
     void SetUp() override {
         ScanJobFixture::SetUp();
         m_settings = offline_settings();
-        m_settings.default_url = m_server.url(QStringLiteral("/images/2026/05/15/default.png"));
+        m_settings.default_url = m_server.url(u"/images/2026/05/15/default.png"_s);
         m_settings.store_url = m_server.url(QString());
         m_settings.ca_file = m_server.ca_file();
-        m_server.route(QStringLiteral("/images/2026/05/15/default.png"),
+        m_server.route(u"/images/2026/05/15/default.png"_s,
                        HttpRoute::ok(png_of(QColor(90, 90, 90))));
     }
 
@@ -91,7 +93,7 @@ class ScanWindows : public ScanJobFixture {
 
     // Waits until every row shows the colour its package's icon has.
     static void expect_icons(QWidget* window, const QList<QColor>& colors) {
-        const QList<QLabel*> labels = on_screen_order<QLabel>(*window, QStringLiteral("icon_lbl"));
+        const QList<QLabel*> labels = on_screen_order<QLabel>(*window, u"icon_lbl"_s);
         ASSERT_EQ(labels.size(), colors.size());
         const bool arrived = wait_until([&] {
             for (qsizetype i = 0; i < labels.size(); ++i)
@@ -112,8 +114,8 @@ TEST_F(ScanWindows, SmartScanOpensItsWindowAfterTheButtonAndIconsArrive) {
     fake().answer(bridge::cmd::QUERY_BOOT_RECEIVERS, FakeAnswer::said("com.x.cleaner/.Boot\n"));
     fake().answer(bridge::cmd::QUERY_DEVICE_POLICY,
                   FakeAnswer::said("admin=ComponentInfo{com.x.cleaner/.Admin}\n"));
-    store_knows(QStringLiteral("com.x.cleaner"), QColor(220, 30, 30));
-    store_knows(QStringLiteral("com.plain"), QColor(30, 30, 220));
+    store_knows(u"com.x.cleaner"_s, QColor(220, 30, 30));
+    store_knows(u"com.plain"_s, QColor(30, 30, 220));
 
     auto* window = open_by<SmartAppListWindow>("btn_scan");
     ASSERT_NE(window, nullptr);
@@ -122,8 +124,8 @@ TEST_F(ScanWindows, SmartScanOpensItsWindowAfterTheButtonAndIconsArrive) {
     EXPECT_EQ(window->ticked(), (QStringList{"com.x.cleaner"}));
     expect_icons(window, {QColor(220, 30, 30), QColor(30, 30, 220)});
     // The placeholder was fetched once and written beside the program.
-    EXPECT_TRUE(QFile::exists(QDir(program_dir()).filePath(QStringLiteral("default.png"))));
-    save_screenshot(window, QStringLiteral("smart_scan_window_store"));
+    EXPECT_TRUE(QFile::exists(QDir(program_dir()).filePath(u"default.png"_s)));
+    save_screenshot(window, u"smart_scan_window_store"_s);
 }
 
 TEST_F(ScanWindows, FinderOpensItsWindowOnlyWhenItFoundSomething) {
@@ -131,13 +133,13 @@ TEST_F(ScanWindows, FinderOpensItsWindowOnlyWhenItFoundSomething) {
         bridge::cmd::LIST_SYSTEM_PACKAGES,
         FakeAnswer::said("package:com.samsung.android.bixby.agent\npackage:com.android.phone\n"
                          "package:com.microsoft.skydrive\n"));
-    store_knows(QStringLiteral("com.microsoft.skydrive"), QColor(30, 160, 30));
+    store_knows(u"com.microsoft.skydrive"_s, QColor(30, 160, 30));
     // The store does not know Bixby: its row gets a new placeholder, the default.png picture.
     auto* window = open_by<BloatwareListWindow>("btn_bloatware");
     ASSERT_NE(window, nullptr);
     const QStringList rows = texts_of(on_screen_order<QCheckBox>(*window, {}));
     ASSERT_EQ(rows.size(), 2);
-    expect_icons(window, rows[0] == QStringLiteral("com.microsoft.skydrive")
+    expect_icons(window, rows[0] == u"com.microsoft.skydrive"_s
                              ? QList<QColor>{QColor(30, 160, 30), QColor(90, 90, 90)}
                              : QList<QColor>{QColor(90, 90, 90), QColor(30, 160, 30)});
 
@@ -149,8 +151,8 @@ TEST_F(ScanWindows, FinderOpensItsWindowOnlyWhenItFoundSomething) {
     QPushButton* button = find_widget<QPushButton>(*m_app, "btn_bloatware");
     button->click();
     ASSERT_TRUE(wait_until([&] {
-        return button->isEnabled() && log_lines(*m_app).contains(QStringLiteral(
-                                          "No known bloatware found on this device."));
+        return button->isEnabled() &&
+               log_lines(*m_app).contains(u"No known bloatware found on this device."_s);
     }));
     drain_events();
     EXPECT_EQ(m_app->findChild<BloatwareListWindow*>(), nullptr);

@@ -43,22 +43,21 @@ class Startup : public FreshFolders {
     }
     static QProcessEnvironment offscreen() {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         return env;
     }
 };
 
 TEST_F(Startup, ProgramFolderIsFoundFromAnotherWorkingFolder) {
-    const QString copy = QDir(program_dir()).filePath(QStringLiteral("driver"));
+    const QString copy = QDir(program_dir()).filePath(u"driver"_s);
     ASSERT_TRUE(QFile::copy(QStringLiteral(FONWICK_DRIVER), copy));
     QFile(copy).setPermissions(QFile(copy).permissions() | QFileDevice::ExeOwner);
-    const QString elsewhere = QDir(root()).filePath(QStringLiteral("elsewhere"));
+    const QString elsewhere = QDir(root()).filePath(u"elsewhere"_s);
     ASSERT_TRUE(QDir().mkpath(elsewhere));
 
     for (const QString& how : {copy, QDir(elsewhere).relativeFilePath(copy)}) {
         SCOPED_TRACE(how.toStdString());
-        QProcess* p = run(how, {QStringLiteral("print-app-dir"), QStringLiteral("ignored")},
-                          elsewhere, offscreen());
+        QProcess* p = run(how, {u"print-app-dir"_s, u"ignored"_s}, elsewhere, offscreen());
         EXPECT_EQ(p->exitCode(), 0);
         EXPECT_EQ(QString::fromLocal8Bit(p->readAllStandardOutput()).trimmed(),
                   QDir::toNativeSeparators(program_dir()));
@@ -67,8 +66,8 @@ TEST_F(Startup, ProgramFolderIsFoundFromAnotherWorkingFolder) {
 
 #ifndef Q_OS_WIN
 TEST_F(Startup, PerUserFolderIsFormedFromTheEnvironmentAtStartUp) {
-    const QString xdg = QDir(root()).filePath(QStringLiteral("xdg"));
-    const QString home = QDir(root()).filePath(QStringLiteral("home"));
+    const QString xdg = QDir(root()).filePath(u"xdg"_s);
+    const QString home = QDir(root()).filePath(u"home"_s);
     struct Case {
         const char* name;
         QString xdg_config_home;  // empty: unset
@@ -78,18 +77,16 @@ TEST_F(Startup, PerUserFolderIsFormedFromTheEnvironmentAtStartUp) {
     const Case cases[] = {
         {"XDG_CONFIG_HOME first", xdg, home, user_data_dir_under(xdg)},
         {"else ~/.config", {}, home, user_data_dir_under(QDir(home).filePath(u".config"_s))},
-        {"neither: nothing", {}, {}, QStringLiteral("nothing")},
+        {"neither: nothing", {}, {}, u"nothing"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QProcessEnvironment env = offscreen();
-        env.remove(QStringLiteral("XDG_CONFIG_HOME"));
-        env.remove(QStringLiteral("HOME"));
-        if (!c.xdg_config_home.isEmpty())
-            env.insert(QStringLiteral("XDG_CONFIG_HOME"), c.xdg_config_home);
-        if (!c.home.isEmpty()) env.insert(QStringLiteral("HOME"), c.home);
-        QProcess* p =
-            run(QStringLiteral(FONWICK_DRIVER), {QStringLiteral("print-user-dir")}, root(), env);
+        env.remove(u"XDG_CONFIG_HOME"_s);
+        env.remove(u"HOME"_s);
+        if (!c.xdg_config_home.isEmpty()) env.insert(u"XDG_CONFIG_HOME"_s, c.xdg_config_home);
+        if (!c.home.isEmpty()) env.insert(u"HOME"_s, c.home);
+        QProcess* p = run(QStringLiteral(FONWICK_DRIVER), {u"print-user-dir"_s}, root(), env);
         EXPECT_EQ(p->exitCode(), 0);
         EXPECT_EQ(QString::fromLocal8Bit(p->readAllStandardOutput()).trimmed(), c.expected);
     }
@@ -97,23 +94,21 @@ TEST_F(Startup, PerUserFolderIsFormedFromTheEnvironmentAtStartUp) {
 #endif
 
 TEST_F(Startup, ToolkitOptionsOnTheCommandLineChangeNothing) {
-    const QStringList plain = {QStringLiteral("print-look")};
+    const QStringList plain = {u"print-look"_s};
     const QStringList toolkit =
-        plain + QStringList{QStringLiteral("-reverse"), QStringLiteral("-qwindowgeometry"),
-                            QStringLiteral("300x200+5+5")};
+        plain + QStringList{u"-reverse"_s, u"-qwindowgeometry"_s, u"300x200+5+5"_s};
     QStringList shown;
     for (const QStringList& args : {plain, toolkit}) {
         QProcess* p = run(QStringLiteral(FONWICK_DRIVER), args, root(), offscreen());
         EXPECT_EQ(p->exitCode(), 0);
         shown << QString::fromLocal8Bit(p->readAllStandardOutput()).trimmed();
     }
-    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("left-to-right 780x600"))) << shown.first();
+    EXPECT_TRUE(shown.first().startsWith(u"left-to-right 780x600"_s)) << shown.first();
     EXPECT_EQ(shown.last(), shown.first());
 }
 
 TEST_F(Startup, ClosingWhileAWorkerIsBusyEndsWithStatusZero) {
-    QProcess* p = run(QStringLiteral(FONWICK_DRIVER), {QStringLiteral("close-while-busy")}, root(),
-                      offscreen());
+    QProcess* p = run(QStringLiteral(FONWICK_DRIVER), {u"close-while-busy"_s}, root(), offscreen());
     EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p->exitCode(), 0);
 }
@@ -121,7 +116,7 @@ TEST_F(Startup, ClosingWhileAWorkerIsBusyEndsWithStatusZero) {
 #ifdef Q_OS_LINUX
 // Whether `pid` still runs; a zombie has ended and only waits to be reaped.
 bool running(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
     if (!stat.open(QIODevice::ReadOnly)) return false;
     const QByteArray line = stat.readAll();
     const qsizetype after_name = line.lastIndexOf(") ");
@@ -134,11 +129,11 @@ TEST_F(Startup, ClosingDuringScansEndsTheBridgeRunsItStarted) {
     const FakeAnswer hung = FakeAnswer::slow(std::chrono::minutes(10));
     fake.answer(bridge::cmd::LIST_USER_PACKAGES, hung);
     fake.answer(bridge::cmd::LIST_SYSTEM_PACKAGES, hung);
-    const QString copy = QDir(program_dir()).filePath(QStringLiteral("driver"));
+    const QString copy = QDir(program_dir()).filePath(u"driver"_s);
     ASSERT_TRUE(QFile::copy(QStringLiteral(FONWICK_DRIVER), copy));
     QFile(copy).setPermissions(QFile(copy).permissions() | QFileDevice::ExeOwner);
 
-    QProcess* p = run(copy, {QStringLiteral("close-during-scans")}, root(), offscreen());
+    QProcess* p = run(copy, {u"close-during-scans"_s}, root(), offscreen());
     EXPECT_EQ(p->exitCode(), 0);
     const QList<qint64> pids = fake.pids();
     ASSERT_EQ(pids.size(), 2);
@@ -152,9 +147,9 @@ TEST_F(Startup, ClosingDuringScansEndsTheBridgeRunsItStarted) {
 
 TEST_F(Startup, DisplayThatCannotBeOpenedEndsWithStatusOne) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":4711"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    env.insert(u"DISPLAY"_s, u":4711"_s);
+    env.remove(u"WAYLAND_DISPLAY"_s);
     QProcess* p = run(QStringLiteral(FONWICK_PROGRAM), {}, root(), env);
     EXPECT_EQ(p->exitStatus(), QProcess::NormalExit) << "the toolkit's abort was not caught";
     EXPECT_EQ(p->exitCode(), 1);

@@ -16,6 +16,8 @@
 #include "support/bridge_fixture.h"
 #include "support/fixtures_gui.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 struct Row {
@@ -41,8 +43,8 @@ QWidget* make_window(const QList<Row>& rows, Handler handler, const bridge::Brid
         layout->addWidget(box);
         boxes << box;
     }
-    auto* button = new QPushButton(QStringLiteral("act"), window);
-    button->setObjectName(QStringLiteral("btn_act"));
+    auto* button = new QPushButton(u"act"_s, window);
+    button->setObjectName(u"btn_act"_s);
     layout->addWidget(button);
     QObject::connect(button, &QPushButton::clicked, window, [=] {
         QStringList ticked;
@@ -60,8 +62,7 @@ class BatchActions : public BridgeFixture {
     // Presses the window's button; whether the window is gone afterwards.
     bool press_and_window_gone(QWidget* window) {
         QPointer<QWidget> watched(window);
-        QTest::mouseClick(find_widget<QPushButton>(*window, QStringLiteral("btn_act")),
-                          Qt::LeftButton);
+        QTest::mouseClick(find_widget<QPushButton>(*window, u"btn_act"_s), Qt::LeftButton);
         drain_events();
         return watched.isNull();
     }
@@ -95,7 +96,7 @@ TEST_F(BatchActions, RemoveClosesTheWindowLogsTheCountAndUninstallsTheTickedRows
                     confirm_delete, adb(), sink());
 
     EXPECT_TRUE(press_and_window_gone(window));
-    const QString clean = QStringLiteral("Phone is clean! Client is good to go.");
+    const QString clean = u"Phone is clean! Client is good to go."_s;
     ASSERT_TRUE(wait_for_line(clean)) << lines().join('|');
 
     EXPECT_EQ(lines(), (QStringList{"\nRemoving 3 app(s)...", "Removing com.a...", "  [OK] com.a",
@@ -115,7 +116,7 @@ TEST_F(BatchActions, DisableAutostartClosesTheWindowLogsTheCountAndSavesToTheUse
         make_window({{"com.a", true}, {"com.skip", false}}, disable_autostart(), adb(), sink());
 
     EXPECT_TRUE(press_and_window_gone(window));
-    const QString last = QStringLiteral("Restart the phone to confirm auto-start is gone.");
+    const QString last = u"Restart the phone to confirm auto-start is gone."_s;
     ASSERT_TRUE(wait_for_line(last)) << lines().join('|');
 
     const QStringList got = lines();

@@ -6,11 +6,13 @@
 #include "support/case_names.h"
 #include "support/scan_job_fixture.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
-const QString START = QStringLiteral("[BLOATWARE] Scanning pre-installed apps...");
-const QString IDLE = QStringLiteral("  Remove Pre-installed Bloatware  ");
-const QString NONE = QStringLiteral("No known bloatware found on this device.");
+const QString START = u"[BLOATWARE] Scanning pre-installed apps..."_s;
+const QString IDLE = u"  Remove Pre-installed Bloatware  "_s;
+const QString NONE = u"No known bloatware found on this device."_s;
 
 class BloatwareScan : public ScanJobFixture {
   protected:
@@ -61,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BloatwareScan, ListingThatCannotRunRestoresTheButtonThenReportsTheError) {
     run_job_without_bridge("btn_bloatware", IDLE,
-                           QStringLiteral("[ERROR] Could not list the pre-installed apps: "));
+                           u"[ERROR] Could not list the pre-installed apps: "_s);
     EXPECT_FALSE(log_lines(*m_app).contains(NONE));
 }
 

@@ -16,14 +16,16 @@
 #include "support/bridge_fixture.h"
 #include "support/fixtures_gui.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
-const QString SEARCHING = "  Searching...  ";
-const QString CONNECTED = "  Phone Connected  ";
-const QString ALLOW = "  Tap Allow on Phone  ";
-const QString DISCONNECTED = "  Phone Disconnected  ";
-const QString WAITING = QString::fromUtf8(
-    "[WAITING] Phone found but not authorized \u2014 tap 'Allow' on the phone screen.");
+const QString SEARCHING = u"  Searching...  "_s;
+const QString CONNECTED = u"  Phone Connected  "_s;
+const QString ALLOW = u"  Tap Allow on Phone  "_s;
+const QString DISCONNECTED = u"  Phone Disconnected  "_s;
+const QString WAITING =
+    u"[WAITING] Phone found but not authorized \u2014 tap 'Allow' on the phone screen."_s;
 
 class DeviceLink : public BridgeFixture {
   protected:

@@ -10,6 +10,8 @@
 #include "support/case_names.h"
 #include "support/fixtures.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 struct PaddingCase {
@@ -26,7 +28,7 @@ class LabelPadding : public ::testing::TestWithParam<PaddingCase> {};
 
 TEST_P(LabelPadding, PadsTheTextByTheSmallerOfRadiusAndHalfTheHeight) {
     QWidget parent;
-    const QString text = QStringLiteral("  Phone Connected  ");
+    const QString text = u"  Phone Connected  "_s;
     QLabel* plain = make_label(&parent, {}, text, {}, theme_font(11));
     QLabel* rounded = make_label(&parent, {}, text, GetParam().look, theme_font(11));
     plain->ensurePolished();

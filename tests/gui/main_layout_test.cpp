@@ -11,6 +11,8 @@
 #include "gui/main_window.h"
 #include "support/fixtures_gui.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 class MainLayout : public FreshFolders {
@@ -82,12 +84,12 @@ TEST_F(MainLayout, WidgetsCarryTheirTextsFontsAndColours) {
         EXPECT_EQ(look.fill.value_or(QString()), QString::fromLatin1(row.fill));
         EXPECT_EQ(look.text_color.value_or(QString()), QString::fromLatin1(row.text_color));
     }
-    EXPECT_EQ(look_of(find<QWidget>("header")).fill, QStringLiteral("#161b2e"));
-    EXPECT_EQ(look_of(find<QWidget>("btn_scan")).hover, QStringLiteral("#145490"));
-    EXPECT_EQ(look_of(find<QWidget>("btn_bloatware")).hover, QStringLiteral("#432a6a"));
+    EXPECT_EQ(look_of(find<QWidget>("header")).fill, u"#161b2e"_s);
+    EXPECT_EQ(look_of(find<QWidget>("btn_scan")).hover, u"#145490"_s);
+    EXPECT_EQ(look_of(find<QWidget>("btn_bloatware")).hover, u"#432a6a"_s);
     EXPECT_EQ(look_of(find<QWidget>("btn_scan")).height, 50);
     EXPECT_EQ(look_of(find<QWidget>("btn_bloatware")).height, 42);
-    EXPECT_EQ(m_app->windowTitle(), QStringLiteral("Quorvel Fonwick Tool v3.0"));
+    EXPECT_EQ(m_app->windowTitle(), u"Quorvel Fonwick Tool v3.0"_s);
     EXPECT_EQ(m_app->size(), QSize(780, 600));
 }
 
@@ -96,11 +98,11 @@ TEST_F(MainLayout, GuideListsSixStepsWithAlignedDescriptions) {
     QList<int> description_x;
     for (QLabel* label : find<QFrame>("guide_frame")->findChildren<QLabel*>()) {
         const QString role = label->property("guide_role").toString();
-        if (role == QLatin1String("step_title")) {
+        if (role == u"step_title"_s) {
             titles << label->text();
-            EXPECT_EQ(look_of(label).text_color, QStringLiteral("#3B82F6"));
+            EXPECT_EQ(look_of(label).text_color, u"#3B82F6"_s);
             EXPECT_TRUE(label->font().bold());
-        } else if (role == QLatin1String("step_description")) {
+        } else if (role == u"step_description"_s) {
             descriptions << label->text();
             description_x << label->mapTo(m_app, QPoint(0, 0)).x();
         }
@@ -131,17 +133,17 @@ TEST_F(MainLayout, BadgeIsDrawnOnGreyAtStart) {
     QLabel* label = find<QLabel>("lbl_badge");
     const QImage badge = label->grab().toImage();
     // Sample inside the fill, clear of the rounded corners and the text.
-    EXPECT_EQ(badge.pixelColor(badge.width() / 2, 2).name(), QStringLiteral("#444444"));
+    EXPECT_EQ(badge.pixelColor(badge.width() / 2, 2).name(), u"#444444"_s);
     // The fill reaches 8 px past the text on either side.
     QLabel text_only(label->text());
     text_only.setFont(label->font());
     EXPECT_EQ(label->width() - text_only.sizeHint().width(), 16);
-    EXPECT_EQ(badge.pixelColor(1, badge.height() / 2).name(), QStringLiteral("#444444"));
+    EXPECT_EQ(badge.pixelColor(1, badge.height() / 2).name(), u"#444444"_s);
 }
 
 TEST_F(MainLayout, FirstLogLineIsCheckingDrivers) {
     ASSERT_TRUE(wait_until([&] { return !log_lines(*m_app).isEmpty(); }));
-    EXPECT_EQ(log_lines(*m_app).first(), QStringLiteral("Checking ADB drivers..."));
+    EXPECT_EQ(log_lines(*m_app).first(), u"Checking ADB drivers..."_s);
 }
 
 TEST_F(MainLayout, TallerWindowGrowsPanelAndLogRowsEqually) {
@@ -181,7 +183,7 @@ TEST_F(MainLayout, LogBoxAsksForItsHeightWithoutKeepingIt) {
 
 TEST_F(MainLayout, Screenshot) {
     ASSERT_TRUE(wait_until([&] { return !log_lines(*m_app).isEmpty(); }));
-    const QString path = save_screenshot(m_app, QStringLiteral("main_window"));
+    const QString path = save_screenshot(m_app, u"main_window"_s);
     EXPECT_FALSE(QImage(path).isNull());
 }
 

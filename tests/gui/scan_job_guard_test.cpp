@@ -12,6 +12,8 @@
 #include "support/bridge_fixture.h"
 #include "support/case_names.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // Starts one scan job with no result window: a job that dies never reaches one.
@@ -46,13 +48,13 @@ TEST_P(ScanJobGuard, AJobThatDiesRestoresItsButtonAndLogsOneErrorLine) {
     std::mutex lock;
     QStringList lines;
     const LogSink log = [&](const QString& line) {
-        if (line.startsWith(QStringLiteral("Found "))) throw std::bad_alloc();
+        if (line.startsWith(u"Found "_s)) throw std::bad_alloc();
         const std::lock_guard guard(lock);
         lines << line;
     };
     const auto error_lines = [&] {
         const std::lock_guard guard(lock);
-        return lines.filter(QStringLiteral("[ERROR]"));
+        return lines.filter(u"[ERROR]"_s);
     };
 
     QPushButton button(GetParam().idle_text);

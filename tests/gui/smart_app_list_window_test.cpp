@@ -19,6 +19,8 @@
 #include "support/https_server.h"
 #include "support/result_window_fixture.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -34,7 +36,7 @@ const QList<ScanResult> MIXED = {
 
 TEST_F(SmartWindow, FrameTextsFontsAndColours) {
     SmartAppListWindow* w = open(MIXED);
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Smart Scan Results"));
+    EXPECT_EQ(w->windowTitle(), u"Smart Scan Results"_s);
     EXPECT_EQ(w->size(), QSize(640, 720));
     EXPECT_TRUE(w->isWindow());
     EXPECT_EQ(w->parentWidget(), m_main_window);
@@ -65,10 +67,9 @@ TEST_F(SmartWindow, FrameTextsFontsAndColours) {
         EXPECT_EQ(text_color_of(label), QString::fromLatin1(t.color));
     }
     // Chip fills, sampled in the padding left of the text.
-    EXPECT_EQ(color_at(find_widget<QLabel>(*w, "chip_high"), 3, 14), QStringLiteral("#5A1A1A"));
-    EXPECT_EQ(color_at(find_widget<QLabel>(*w, "chip_suspicious"), 3, 14),
-              QStringLiteral("#3A2A0A"));
-    EXPECT_EQ(color_at(find_widget<QLabel>(*w, "chip_safe"), 3, 14), QStringLiteral("#1A2A1A"));
+    EXPECT_EQ(color_at(find_widget<QLabel>(*w, "chip_high"), 3, 14), u"#5A1A1A"_s);
+    EXPECT_EQ(color_at(find_widget<QLabel>(*w, "chip_suspicious"), 3, 14), u"#3A2A0A"_s);
+    EXPECT_EQ(color_at(find_widget<QLabel>(*w, "chip_safe"), 3, 14), u"#1A2A1A"_s);
 
     struct Button {
         const char* name;
@@ -97,7 +98,7 @@ TEST_F(SmartWindow, FrameTextsFontsAndColours) {
     EXPECT_LT(x[0], x[1]);
     // No score is shown anywhere.
     for (QLabel* label : w->findChildren<QLabel*>())
-        EXPECT_FALSE(label->text().contains(QStringLiteral("score"), Qt::CaseInsensitive));
+        EXPECT_FALSE(label->text().contains(u"score"_s, Qt::CaseInsensitive));
 }
 
 struct SectionCase {
@@ -121,8 +122,7 @@ TEST_P(SmartWindowSections, ShowOnlyNonEmptySectionsInOrderWithHighRowsTicked) {
     SmartAppListWindow* w = open(c.results);
     QStringList bands;
     for (QFrame* band : on_screen_order<QFrame>(*w, {}))
-        if (!qobject_cast<QLabel*>(band) &&
-            band->objectName().startsWith(QStringLiteral("section_")))
+        if (!qobject_cast<QLabel*>(band) && band->objectName().startsWith(u"section_"_s))
             bands << band->objectName();
     EXPECT_EQ(bands, c.bands);
     const QList<QCheckBox*> boxes = on_screen_order<QCheckBox>(*w, {});
@@ -343,8 +343,7 @@ TEST_F(SmartWindow, ShowsTheToolkitIconNotTheMainWindowLogo) {
 TEST_F(SmartWindow, ListScrollsWhileHeadingChipsAndButtonsStay) {
     QList<ScanResult> many;
     for (int i = 0; i < 40; ++i)
-        many << rated(qPrintable(QStringLiteral("com.app%1").arg(i, 2, 10, QChar(u'0'))),
-                      RiskLevel::SAFE);
+        many << rated(qPrintable(u"com.app%1"_s.arg(i, 2, 10, QChar(u'0'))), RiskLevel::SAFE);
     SmartAppListWindow* w = open(many);
     auto* area = find_widget<QScrollArea>(*w, "scroll");
     QScrollBar* bar = area->verticalScrollBar();
@@ -369,16 +368,16 @@ TEST_F(SmartWindow, ManyRowsKeepTheirOrderAndSpacingAcrossTheList) {
     QStringList expected;
     for (int i = 0; i < 150; ++i) {
         const RiskLevel risk = i < 70 ? RiskLevel::HIGH : RiskLevel::SAFE;
-        results << rated(qPrintable(QStringLiteral("com.app%1").arg(i, 3, 10, QChar(u'0'))), risk);
+        results << rated(qPrintable(u"com.app%1"_s.arg(i, 3, 10, QChar(u'0'))), risk);
         expected << results.last().package;
     }
     SmartAppListWindow* w = open(results);
     EXPECT_EQ(texts_of(on_screen_order<QCheckBox>(*w, {})), expected);
-    const QList<QWidget*> rows = on_screen_order<QWidget>(*w, QStringLiteral("row"));
+    const QList<QWidget*> rows = on_screen_order<QWidget>(*w, u"row"_s);
     ASSERT_EQ(rows.size(), 150);
     const auto top = [&](QWidget* x) { return x->mapTo(w, QPoint(0, 0)).y(); };
-    const int safe_band = top(find_widget<QWidget>(*w, QStringLiteral("section_safe")));
-    EXPECT_LT(top(find_widget<QWidget>(*w, QStringLiteral("section_high"))), top(rows[0]));
+    const int safe_band = top(find_widget<QWidget>(*w, u"section_safe"_s));
+    EXPECT_LT(top(find_widget<QWidget>(*w, u"section_high"_s)), top(rows[0]));
     EXPECT_LT(top(rows[69]), safe_band);
     EXPECT_LT(safe_band, top(rows[70]));
     // Within a section each row starts where the one above it ends, as in one column.
@@ -396,12 +395,12 @@ TEST_F(SmartWindow, RowsShowOnePlaceholderAndTheirOwnIconWhenCached) {
     QImage cached(48, 48, QImage::Format_RGBA8888);
     cached.fill(QColor(0, 200, 0));
     ASSERT_TRUE(QDir().mkpath(icon_cache_dir()));
-    ASSERT_TRUE(cached.save(cached_icon_file(QStringLiteral("com.cached"))));
+    ASSERT_TRUE(cached.save(cached_icon_file(u"com.cached"_s)));
     auto* w = new SmartAppListWindow(
         m_main_window, {rated("com.cached", RiskLevel::HIGH), rated("com.other", RiskLevel::SAFE)},
         cached_icons());
     w->show();
-    const QList<QLabel*> labels = on_screen_order<QLabel>(*w, QStringLiteral("icon_lbl"));
+    const QList<QLabel*> labels = on_screen_order<QLabel>(*w, u"icon_lbl"_s);
     ASSERT_EQ(labels.size(), 2);
     const auto centre = [](QLabel* l) {
         const QImage image = l->pixmap().toImage();
@@ -420,7 +419,7 @@ TEST_F(SmartWindow, IconsArrivingAfterTheWindowClosedAreDropped) {
     ASSERT_TRUE(QDir().mkpath(icon_cache_dir()));
     QList<ScanResult> rows;
     for (int i = 0; i < 12; ++i) {
-        const QString package = QStringLiteral("com.c%1").arg(i);
+        const QString package = u"com.c%1"_s.arg(i);
         ASSERT_TRUE(cached.save(cached_icon_file(package)));
         rows << rated(qPrintable(package), RiskLevel::SAFE);
     }
@@ -469,7 +468,7 @@ class SmartWindowStore : public SmartWindow {
         return image.pixelColor(image.width() / 2, image.height() / 2);
     }
 
-    static inline const QString DEFAULT_PATH = QStringLiteral("/default.png");
+    static inline const QString DEFAULT_PATH = u"/default.png"_s;
     HttpsServer m_server;
 };
 
@@ -480,13 +479,13 @@ TEST_F(SmartWindowStore, TwelveRowsLookUpFiveAtOnceInRowOrderAndFailuresRepaintN
     constexpr int ROWS = 12;
     QList<ScanResult> rows;
     for (int i = 0; i < ROWS; ++i) {
-        const QString package = QStringLiteral("com.r%1").arg(i, 2, 10, QChar(u'0'));
+        const QString package = u"com.r%1"_s.arg(i, 2, 10, QChar(u'0'));
         page_stalls(package);
         rows << rated(qPrintable(package), RiskLevel::SAFE);
     }
     auto* w = new SmartAppListWindow(m_main_window, rows, store_icons());
     w->show();
-    const QList<QLabel*> labels = on_screen_order<QLabel>(*w, QStringLiteral("icon_lbl"));
+    const QList<QLabel*> labels = on_screen_order<QLabel>(*w, u"icon_lbl"_s);
     const qint64 placeholder = labels[0]->pixmap().cacheKey();
     // The window's own placeholder, then a page and a new placeholder for each row.
     ASSERT_TRUE(wait_until([&] { return m_server.requests().size() == 1 + 2 * ROWS; },
@@ -514,16 +513,16 @@ TEST_F(SmartWindowStore, TwelveRowsLookUpFiveAtOnceInRowOrderAndFailuresRepaintN
 }
 
 TEST_F(SmartWindowStore, ANewPlaceholderUnlikeTheShownOneIsShown) {
-    page_stalls(QStringLiteral("com.stalls"));
+    page_stalls(u"com.stalls"_s);
     auto* w = new SmartAppListWindow(m_main_window, {rated("com.stalls", RiskLevel::SAFE)},
                                      store_icons());
     w->show();
-    auto* label = find_widget<QLabel>(*w, QStringLiteral("icon_lbl"));
+    auto* label = find_widget<QLabel>(*w, u"icon_lbl"_s);
     EXPECT_EQ(centre(label), QColor(0x46, 0x4B, 0x5A));
     // The picture appears while the look-up waits, so its failure makes a placeholder of it.
     QImage picture(48, 48, QImage::Format_RGBA8888);
     picture.fill(QColor(200, 0, 0));
-    ASSERT_TRUE(picture.save(QDir(program_dir()).filePath(QStringLiteral("default.png"))));
+    ASSERT_TRUE(picture.save(QDir(program_dir()).filePath(u"default.png"_s)));
     EXPECT_TRUE(wait_until([&] { return centre(label) == QColor(200, 0, 0); }));
 }
 
@@ -531,7 +530,7 @@ TEST_F(SmartWindowStore, AClosedWindowsLookUpsStillFetchAndCacheTheirIcons) {
     // More rows than look-ups at once, so rows not yet begun when the window closed are done too.
     QList<ScanResult> rows;
     for (int i = 0; i < 8; ++i) {
-        const QString package = QStringLiteral("com.k%1").arg(i);
+        const QString package = u"com.k%1"_s.arg(i);
         store_knows(package);
         rows << rated(qPrintable(package), RiskLevel::SAFE);
     }
@@ -562,14 +561,14 @@ TEST_F(SmartWindow, Screenshot) {
         {"com.cleaner.boost", "com.weather.widget", "com.music.player", "org.example.reader"});
     auto* w = new SmartAppListWindow(m_main_window, results, cached_icons());
     w->show();
-    const QList<QLabel*> labels = on_screen_order<QLabel>(*w, QStringLiteral("icon_lbl"));
+    const QList<QLabel*> labels = on_screen_order<QLabel>(*w, u"icon_lbl"_s);
     const qint64 placeholder = labels[1]->pixmap().cacheKey();
     wait_until([&] {
         return labels[0]->pixmap().cacheKey() != placeholder &&
                labels[5]->pixmap().cacheKey() != placeholder;
     });
     drain_events();
-    EXPECT_FALSE(save_screenshot(w, QStringLiteral("smart_scan_window")).isEmpty());
+    EXPECT_FALSE(save_screenshot(w, u"smart_scan_window"_s).isEmpty());
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 #include "bridge/commands.h"
 #include "support/scan_job_fixture.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 using namespace std::chrono_literals;
 
-const QString START = QStringLiteral("[SMART SCAN] Analyzing apps for threats...");
-const QString IDLE = QString::fromUtf8("  Smart Scan \u2014 Detect Threats  ");
+const QString START = u"[SMART SCAN] Analyzing apps for threats..."_s;
+const QString IDLE = u"  Smart Scan \u2014 Detect Threats  "_s;
 
 class SmartScan : public ScanJobFixture {
   protected:
@@ -36,12 +38,11 @@ TEST_F(SmartScan, RatesUserAppsLogsItsLinesAndRestoresTheButtonAfterTheOutcome) 
     // The boot receiver of com.blocked was blocked before, so it weighs nothing.
     write_file(blocked_list_file(), R"(["com.blocked"])");
 
-    const QString done = QStringLiteral("Analysis done: 1 HIGH RISK, 0 SUSPICIOUS detected.");
+    const QString done = u"Analysis done: 1 HIGH RISK, 0 SUSPICIOUS detected."_s;
     run_scan(done);
 
-    const QStringList expected{
-        QString(), START, QStringLiteral("Found 3 apps. Checking permissions..."),
-        QStringLiteral("Overlay: 2  |  Auto-start: 2  |  Device Admin: 1"), done};
+    const QStringList expected{QString(), START, u"Found 3 apps. Checking permissions..."_s,
+                               u"Overlay: 2  |  Auto-start: 2  |  Device Admin: 1"_s, done};
     EXPECT_EQ(job_lines(*m_app, START, expected), expected);
     EXPECT_EQ(
         job_commands(fake()),
@@ -56,7 +57,7 @@ TEST_F(SmartScan, PhoneWithOnlyWhitelistedAppsRunsNoQuery) {
         bridge::cmd::LIST_USER_PACKAGES,
         FakeAnswer::said("package:com.google.android.gms\npackage:com.google.android.gsf\n"
                          "package:com.quorvel.adpush\n"));
-    const QString none = QStringLiteral("No 3rd-party apps found.");
+    const QString none = u"No 3rd-party apps found."_s;
     run_scan(none);
 
     const QStringList expected{QString(), START, none};
@@ -69,7 +70,7 @@ TEST_F(SmartScan, CleanListingWithoutPackageLinesEndsAsAnEmptyPhone) {
     // A bridge without the shell protocol exits 0 whatever happened on the phone.
     fake().answer(bridge::cmd::LIST_USER_PACKAGES,
                   FakeAnswer::failed("error: no devices/emulators found\n", 0));
-    run_scan(QStringLiteral("No 3rd-party apps found."));
+    run_scan(u"No 3rd-party apps found."_s);
     EXPECT_EQ(job_commands(fake()).size(), 1);
 }
 
@@ -83,17 +84,15 @@ TEST_F(SmartScan, FailedQueriesCountZeroAndTheScanCompletes) {
     fake().answer(bridge::cmd::QUERY_DEVICE_POLICY,
                   FakeAnswer::said("ComponentInfo{com.a/.X}\xff\xfe\n"));
 
-    const QString done = QStringLiteral("Analysis done: 0 HIGH RISK, 1 SUSPICIOUS detected.");
+    const QString done = u"Analysis done: 0 HIGH RISK, 1 SUSPICIOUS detected."_s;
     run_scan(done, {.query = std::chrono::milliseconds(500)});
-    const QStringList expected{
-        QString(), START, QStringLiteral("Found 2 apps. Checking permissions..."),
-        QStringLiteral("Overlay: 0  |  Auto-start: 1  |  Device Admin: 0"), done};
+    const QStringList expected{QString(), START, u"Found 2 apps. Checking permissions..."_s,
+                               u"Overlay: 0  |  Auto-start: 1  |  Device Admin: 0"_s, done};
     EXPECT_EQ(job_lines(*m_app, START, expected), expected);
 }
 
 TEST_F(SmartScan, ListingThatCannotRunRestoresTheButtonThenReportsTheError) {
-    run_job_without_bridge("btn_scan", IDLE,
-                           QStringLiteral("[ERROR] Could not list the installed apps: "));
+    run_job_without_bridge("btn_scan", IDLE, u"[ERROR] Could not list the installed apps: "_s);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "gui/main_window.h"
 #include "support/fixtures_gui.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 enum class Logo { Missing, NotAnImage, Folder, Valid };
@@ -32,7 +34,7 @@ void PrintTo(Logo logo, std::ostream* os) {
 class WindowIcon : public FreshFolders, public ::testing::WithParamInterface<Logo> {};
 
 TEST_P(WindowIcon, UsesLogoOnlyWhenItDecodes) {
-    const QString path = QDir(program_dir()).filePath(QStringLiteral("logo.png"));
+    const QString path = QDir(program_dir()).filePath(u"logo.png"_s);
     switch (GetParam()) {
         case Logo::Missing:
             break;
@@ -56,7 +58,7 @@ TEST_P(WindowIcon, UsesLogoOnlyWhenItDecodes) {
                   app->windowIcon().pixmap(32).toImage().pixelColor(16, 16) == QColor(Qt::red),
               valid);
     // No log line tells of the logo either way.
-    for (const QString& line : log_lines(*app)) EXPECT_FALSE(line.contains(QLatin1String("logo")));
+    for (const QString& line : log_lines(*app)) EXPECT_FALSE(line.contains(u"logo"_s));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowIcon,

@@ -12,8 +12,8 @@ using namespace Qt::Literals::StringLiterals;
 
 void FreshFolders::SetUp() {
     ASSERT_TRUE(m_root.isValid());
-    m_program_dir = QDir(m_root.path()).filePath(QStringLiteral("program folder"));
-    m_config_dir = QDir(m_root.path()).filePath(QStringLiteral("config"));
+    m_program_dir = QDir(m_root.path()).filePath(u"program folder"_s);
+    m_config_dir = QDir(m_root.path()).filePath(u"config"_s);
     ASSERT_TRUE(QDir().mkpath(m_program_dir));
     qputenv("XDG_CONFIG_HOME", m_config_dir.toLocal8Bit());
     qputenv("APPDATA", m_config_dir.toLocal8Bit());
@@ -46,9 +46,9 @@ QString FreshFolders::user_data_dir_under(const QString& config_home) {
 Settings FreshFolders::offline_settings() {
     Settings s;
     // Port 9 on loopback: nothing listens, so a download fails at once.
-    s.base_url = QStringLiteral("https://127.0.0.1:9/bin/");
-    s.default_url = QStringLiteral("https://127.0.0.1:9/images/2026/05/15/default.png");
-    s.store_url = QStringLiteral("https://127.0.0.1:9");
+    s.base_url = u"https://127.0.0.1:9/bin/"_s;
+    s.default_url = u"https://127.0.0.1:9/images/2026/05/15/default.png"_s;
+    s.store_url = u"https://127.0.0.1:9"_s;
     s.poll_interval = std::chrono::milliseconds(100);
     return s;
 }

@@ -11,6 +11,8 @@
 #include "support/bridge_fixture.h"
 #include "support/case_names.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -30,8 +32,7 @@ QStringList force_stop(const QString& pkg) {
 
 const QStringList CLOSING{
     "\nDone! Auto-start restricted for selected apps.",
-    QString::fromUtf8(
-        "NOTE: App can still be opened manually \u2014 only background auto-launch is blocked."),
+    u"NOTE: App can still be opened manually \u2014 only background auto-launch is blocked."_s,
     "Restart the phone to confirm auto-start is gone."};
 
 QString restricted(const QString& pkg) {

@@ -24,12 +24,14 @@
 #include "platform/platform.h"
 #include "support/fixtures.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // A per-user folder that does not exist yet, inside fresh folders.
 class BlockedList : public FreshFolders {
   protected:
-    QString lock_file() const { return blocked_list_file() + QStringLiteral(".lock"); }
+    QString lock_file() const { return blocked_list_file() + u".lock"_s; }
 };
 
 // The text of the error that saving `pkg` ends with; empty when the save succeeds.
@@ -49,9 +51,9 @@ TEST_F(BlockedList, ReadingWithoutFolderGivesNothingAndCreatesNothing) {
 }
 
 TEST_F(BlockedList, FirstSaveCreatesFolderAndExactBytes) {
-    save_blocked_list(user_data_dir(), QStringLiteral("com.example.one"));
+    save_blocked_list(user_data_dir(), u"com.example.one"_s);
     EXPECT_EQ(read_file(blocked_list_file()), QByteArray(R"(["com.example.one"])"));
-    EXPECT_EQ(load_blocked_list(user_data_dir()), QSet<QString>{QStringLiteral("com.example.one")});
+    EXPECT_EQ(load_blocked_list(user_data_dir()), QSet<QString>{u"com.example.one"_s});
 }
 
 TEST_F(BlockedList, ThreeSavesGiveOneLineOfThreeNamesAndRepeatsChangeNothing) {
@@ -65,7 +67,7 @@ TEST_F(BlockedList, ZeroBytesOrNonJsonReadAsEmptyAndAreReplacedBySave) {
          {QByteArray(), QByteArray("not json ["), QByteArray("\xff\xfe")}) {
         write_file(blocked_list_file(), content);
         EXPECT_TRUE(load_blocked_list(user_data_dir()).isEmpty());
-        save_blocked_list(user_data_dir(), QStringLiteral("com.new"));
+        save_blocked_list(user_data_dir(), u"com.new"_s);
         EXPECT_EQ(read_file(blocked_list_file()), QByteArray(R"(["com.new"])"));
     }
 }
@@ -79,18 +81,18 @@ TEST_F(BlockedList, JsonValuesOtherThanAnArrayOfStrings) {
 }
 
 TEST_F(BlockedList, JsonEscapesGiveAsciiAndReadBack) {
-    const QString odd = QStringLiteral("q\"b\\s\b\f\n\r\t\x01\x7f") + QChar(0xe9) +
-                        QString::fromUcs4(U"\U0001F600");
+    const QString odd =
+        u"q\"b\\s\b\f\n\r\t\x01\x7f"_s + QChar(0xe9) + QString::fromUcs4(U"\U0001F600");
     const QByteArray bytes = encode_blocked_list({odd});
     EXPECT_EQ(bytes, QByteArray(R"(["q\"b\\s\b\f\n\r\t\u0001\u007f\u00e9\ud83d\ude00"])"));
     EXPECT_EQ(decode_blocked_list(bytes), QSet<QString>{odd});
 }
 
 TEST_F(BlockedList, FileThatCannotBeReadIsNotReplaced) {
-    StoredList busy{StoredList::State::unreadable, {}, QStringLiteral("held by another program")};
-    EXPECT_THROW(names_to_save(busy, QStringLiteral("com.x")), BlockedListError);
+    StoredList busy{StoredList::State::unreadable, {}, u"held by another program"_s};
+    EXPECT_THROW(names_to_save(busy, u"com.x"_s), BlockedListError);
     StoredList broken{StoredList::State::invalid, {}, {}};
-    EXPECT_EQ(names_to_save(broken, QStringLiteral("com.x")), QSet<QString>{"com.x"});
+    EXPECT_EQ(names_to_save(broken, u"com.x"_s), QSet<QString>{"com.x"});
 }
 
 #ifdef Q_OS_UNIX
@@ -120,7 +122,7 @@ TEST_F(BlockedList, FifoInPlaceOfTheListReadsEmptyWithoutWaitingAndSaveFailsAndK
     ASSERT_TRUE(ends_without_waiting_on(fifo, read)) << "reading the list waited on the FIFO";
     EXPECT_TRUE(read.get().isEmpty());
 
-    EXPECT_THAT(save_error(user_data_dir(), QStringLiteral("com.new")),
+    EXPECT_THAT(save_error(user_data_dir(), u"com.new"_s),
                 testing::HasSubstr("it is not a regular file"));
     EXPECT_TRUE(is_fifo(fifo));
 }
@@ -131,9 +133,8 @@ TEST_F(BlockedList, FifoInPlaceOfTheLockFileFailsTheSaveWithoutWaiting) {
     const QByteArray fifo = QFile::encodeName(lock_file());
     ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
 
-    auto save = std::async(std::launch::async, [this] {
-        return save_error(user_data_dir(), QStringLiteral("com.new"));
-    });
+    auto save = std::async(std::launch::async,
+                           [this] { return save_error(user_data_dir(), u"com.new"_s); });
     ASSERT_TRUE(ends_without_waiting_on(fifo, save)) << "the save waited on the FIFO";
     EXPECT_THAT(save.get(), testing::HasSubstr("lock file " + lock_file().toStdString() +
                                                " cannot be used: it is not a regular file"));
@@ -145,7 +146,7 @@ TEST_F(BlockedList, FifoInPlaceOfTheLockFileFailsTheSaveWithoutWaiting) {
 // by a save nor replaced by one.
 TEST_F(BlockedList, LinkInPlaceOfTheListReadsEmptyAndSaveFailsAndChangesNothing) {
     ASSERT_TRUE(QDir().mkpath(user_data_dir()));
-    const QString outside = QDir(root()).filePath(QStringLiteral("notes.txt"));
+    const QString outside = QDir(root()).filePath(u"notes.txt"_s);
     for (const bool target_exists : {true, false}) {
         SCOPED_TRACE(target_exists ? "link to a regular file" : "dangling link");
         QFile::remove(blocked_list_file());
@@ -154,7 +155,7 @@ TEST_F(BlockedList, LinkInPlaceOfTheListReadsEmptyAndSaveFailsAndChangesNothing)
         ASSERT_TRUE(QFile::link(outside, blocked_list_file()));
 
         EXPECT_TRUE(load_blocked_list(user_data_dir()).isEmpty());
-        EXPECT_THAT(save_error(user_data_dir(), QStringLiteral("com.block.one")),
+        EXPECT_THAT(save_error(user_data_dir(), u"com.block.one"_s),
                     testing::HasSubstr("it is not a regular file"));
 
         const QFileInfo link(blocked_list_file());
@@ -171,13 +172,13 @@ TEST_F(BlockedList, LinkInPlaceOfTheListReadsEmptyAndSaveFailsAndChangesNothing)
 TEST_F(BlockedList, PathThatIsAFolderReadsEmptyAndSaveFails) {
     ASSERT_TRUE(QDir().mkpath(blocked_list_file()));
     EXPECT_TRUE(load_blocked_list(user_data_dir()).isEmpty());
-    EXPECT_THROW(save_blocked_list(user_data_dir(), QStringLiteral("com.new")), BlockedListError);
+    EXPECT_THROW(save_blocked_list(user_data_dir(), u"com.new"_s), BlockedListError);
     EXPECT_TRUE(QFileInfo(blocked_list_file()).isDir());
 }
 
 TEST_F(BlockedList, UnknownFolderReadsEmptyAndSaveFails) {
     EXPECT_TRUE(load_blocked_list(std::nullopt).isEmpty());
-    EXPECT_THROW(save_blocked_list(std::nullopt, QStringLiteral("com.x")), BlockedListError);
+    EXPECT_THROW(save_blocked_list(std::nullopt, u"com.x"_s), BlockedListError);
 }
 
 TEST_F(BlockedList, ConcurrentSavesLoseNoNameAndReadersSeeWholeFiles) {
@@ -200,7 +201,7 @@ TEST_F(BlockedList, ConcurrentSavesLoseNoNameAndReadersSeeWholeFiles) {
     for (int t = 0; t < savers; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < names_each; ++i)
-                save_blocked_list(user_data_dir(), QStringLiteral("com.t%1.n%2").arg(t).arg(i));
+                save_blocked_list(user_data_dir(), u"com.t%1.n%2"_s.arg(t).arg(i));
         });
     }
     for (std::thread& t : threads) t.join();
@@ -222,8 +223,8 @@ TEST_F(BlockedList, TwoCopiesSavingAtOnceLoseNoName) {
     constexpr int names_each = 200;
     std::array<QProcess, 2> copies;
     for (std::size_t c = 0; c < copies.size(); ++c) {
-        start_copy(copies[c], {QStringLiteral("save"), user_data_dir(),
-                               QStringLiteral("com.copy%1").arg(c), QString::number(names_each)});
+        start_copy(copies[c], {u"save"_s, user_data_dir(), u"com.copy%1"_s.arg(c),
+                               QString::number(names_each)});
     }
     for (QProcess& copy : copies) {
         ASSERT_TRUE(copy.waitForFinished(240'000));
@@ -233,8 +234,7 @@ TEST_F(BlockedList, TwoCopiesSavingAtOnceLoseNoName) {
 
     QSet<QString> want;
     for (std::size_t c = 0; c < copies.size(); ++c) {
-        for (int i = 0; i < names_each; ++i)
-            want.insert(QStringLiteral("com.copy%1.%2").arg(c).arg(i));
+        for (int i = 0; i < names_each; ++i) want.insert(u"com.copy%1.%2"_s.arg(c).arg(i));
     }
     const QSet<QString> saved = load_blocked_list(user_data_dir());
     EXPECT_EQ((want - saved).size(), 0) << "names lost";
@@ -247,13 +247,13 @@ TEST_F(BlockedList, TwoCopiesSavingAtOnceLoseNoName) {
 TEST_F(BlockedList, LockOfAStuckCopyFailsTheSaveAndOneOfAnEndedCopyIsTakenOver) {
     write_file(blocked_list_file(), R"(["com.old"])");
     QProcess holder;
-    start_copy(holder, {QStringLiteral("hold-lock"), user_data_dir()});
+    start_copy(holder, {u"hold-lock"_s, user_data_dir()});
     ASSERT_TRUE(holder.waitForReadyRead(20'000));
     ASSERT_EQ(holder.readAllStandardOutput(), QByteArray("locked\n"));
 
     const auto started = std::chrono::steady_clock::now();
     const std::string error =
-        save_error(user_data_dir(), QStringLiteral("com.new"), std::chrono::milliseconds(300));
+        save_error(user_data_dir(), u"com.new"_s, std::chrono::milliseconds(300));
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300));
     EXPECT_THAT(error, testing::HasSubstr("another copy of the program has held its lock file"));
     EXPECT_THAT(error, testing::HasSubstr(lock_file().toStdString() + " for over 0.3 s"));
@@ -262,14 +262,14 @@ TEST_F(BlockedList, LockOfAStuckCopyFailsTheSaveAndOneOfAnEndedCopyIsTakenOver) 
     holder.kill();
     ASSERT_TRUE(holder.waitForFinished(20'000));
     ASSERT_TRUE(QFileInfo::exists(lock_file()));
-    EXPECT_EQ(save_error(user_data_dir(), QStringLiteral("com.new")), "");
+    EXPECT_EQ(save_error(user_data_dir(), u"com.new"_s), "");
     EXPECT_EQ(read_file(blocked_list_file()), QByteArray(R"(["com.new", "com.old"])"));
     EXPECT_FALSE(QFileInfo::exists(lock_file()));
 }
 
 // The folder the program forms from the environment is the per-user folder.
 TEST_F(BlockedList, SaveGoesToThePerUserFolder) {
-    save_blocked_list(platform::user_data_dir(), QStringLiteral("com.example.one"));
+    save_blocked_list(platform::user_data_dir(), u"com.example.one"_s);
     EXPECT_EQ(read_file(blocked_list_file()), QByteArray(R"(["com.example.one"])"));
 }
 

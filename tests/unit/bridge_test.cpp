@@ -17,11 +17,13 @@
 #include <unistd.h>
 #endif
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 using namespace std::chrono_literals;
 
-const QStringList ARGS{QStringLiteral("shell"), QStringLiteral("getprop"), QStringLiteral("x")};
+const QStringList ARGS{u"shell"_s, u"getprop"_s, u"x"_s};
 
 using bridge::Output;
 using bridge::RunError;
@@ -42,11 +44,10 @@ TEST_F(BridgeRun, MissingProgramFailsWithThePlatformsDescription) {
 
 TEST_F(BridgeRun, FolderWithSpacesAndArgumentWithSpacesReachTheBridgeAsOneEach) {
     ASSERT_TRUE(fake().program().contains(u' '));
-    const QStringList args{QStringLiteral("shell"), QStringLiteral("echo"),
-                           QStringLiteral("two words"), QStringLiteral("\"q\" $x")};
+    const QStringList args{u"shell"_s, u"echo"_s, u"two words"_s, u"\"q\" $x"_s};
     fake().answer(args, FakeAnswer::said("ok\n"));
     const RunResult r = adb().run(args, Output::text);
-    EXPECT_EQ(r.out, QStringLiteral("ok\n"));
+    EXPECT_EQ(r.out, u"ok\n"_s);
     EXPECT_EQ(fake().journal(), QList<QStringList>{args});
 }
 
@@ -70,8 +71,7 @@ TEST_F(BridgeRun, TimeLimitEndsTheChildAndWaitsForIt) {
 
 TEST_F(BridgeRun, RunWithinItsLimitCompletes) {
     fake().answer(ARGS, FakeAnswer::slow(50ms, "soon\n"));
-    EXPECT_EQ(adb().run(ARGS, Output::text, std::chrono::seconds(30)).out,
-              QStringLiteral("soon\n"));
+    EXPECT_EQ(adb().run(ARGS, Output::text, std::chrono::seconds(30)).out, u"soon\n"_s);
 }
 
 struct TextCase {
@@ -88,7 +88,7 @@ TEST_F(BridgeRun, TextRunsMakeEveryLineEndANewline) {
         {"lone cr", "a\rb\r", "", "a\nb\n", ""},
         {"cr before crlf", "a\r\r\nb", "", "a\n\nb", ""},
         {"plain", "List of devices attached\n\n", "", "List of devices attached\n\n", ""},
-        {"utf-8", "Pixel \xc3\xa9\n", "", QStringLiteral("Pixel \u00e9\n"), ""},
+        {"utf-8", "Pixel \xc3\xa9\n", "", u"Pixel \u00e9\n"_s, ""},
         {"empty", "", "", "", ""},
     };
     for (const TextCase& c : cases) {
@@ -126,13 +126,13 @@ TEST_F(BridgeRun, NonZeroExitAndErrorOutputOnlyAreResults) {
     fake().answer(ARGS, FakeAnswer::said("Failure [not installed]\n", 1));
     RunResult r = adb().run(ARGS, Output::text);
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.out, QStringLiteral("Failure [not installed]\n"));
+    EXPECT_EQ(r.out, u"Failure [not installed]\n"_s);
 
     fake().answer(ARGS, FakeAnswer::failed("* daemon not running; starting now at tcp:5037\n", 0));
     r = adb().run(ARGS, Output::text);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, QString());
-    EXPECT_EQ(r.err, QStringLiteral("* daemon not running; starting now at tcp:5037\n"));
+    EXPECT_EQ(r.err, u"* daemon not running; starting now at tcp:5037\n"_s);
 }
 
 TEST_F(BridgeRun, LargeOutputOnBothPipesIsReadToTheEnd) {
@@ -146,17 +146,17 @@ TEST_F(BridgeRun, LargeOutputOnBothPipesIsReadToTheEnd) {
 }
 
 TEST(BridgePath, IsTheProgramInTheBinFolder) {
-    const bridge::Bridge b = bridge::Bridge::in_app_dir(QStringLiteral("/opt/tool dir"));
+    const bridge::Bridge b = bridge::Bridge::in_app_dir(u"/opt/tool dir"_s);
 #ifdef Q_OS_WIN
-    EXPECT_EQ(b.program(), QStringLiteral("/opt/tool dir/bin/adb.exe"));
+    EXPECT_EQ(b.program(), u"/opt/tool dir/bin/adb.exe"_s);
 #else
-    EXPECT_EQ(b.program(), QStringLiteral("/opt/tool dir/bin/adb"));
+    EXPECT_EQ(b.program(), u"/opt/tool dir/bin/adb"_s);
 #endif
 }
 
 // Each typed call sends its exact argument list and reads its output as text or keeps the bytes.
 TEST_F(BridgeRun, TypedCallsSendTheirCommandAndReadTheirOutput) {
-    const QString name = QStringLiteral("com.x/.Boot$R");
+    const QString name = u"com.x/.Boot$R"_s;
     const struct {
         const char* name;
         std::function<RunResult(const bridge::Bridge&)> call;
@@ -216,7 +216,7 @@ TEST_F(BridgeRun, TypedCallsSendTheirCommandAndReadTheirOutput) {
         const qsizetype before = fake().journal().size();
         const RunResult r = c.call(adb());
         EXPECT_EQ(fake().journal().mid(before), QList<QStringList>{c.args});
-        EXPECT_EQ(r.out, c.text ? QStringLiteral("line\n") : QString());
+        EXPECT_EQ(r.out, c.text ? u"line\n"_s : QString());
         EXPECT_EQ(r.raw_out, c.text ? QByteArray() : QByteArray("line\r\n"));
     }
 }

@@ -22,9 +22,11 @@
 #include "support/https_server.h"
 #include "support/qt_print.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
-const QString DEFAULT_PATH = QStringLiteral("/images/2026/05/15/default.png");
+const QString DEFAULT_PATH = u"/images/2026/05/15/default.png"_s;
 
 QImage split(int w, int h, QRgb left, QRgb right) {
     QImage image(w, h, QImage::Format_RGBA8888);
@@ -73,9 +75,7 @@ class IconSource : public FreshFolders {
     static QString page_path(const QString& package) {
         return "/store/apps/details?id=" + package + "&hl=en";
     }
-    QString default_file() const {
-        return QDir(m_config.app_dir).filePath(QStringLiteral("default.png"));
-    }
+    QString default_file() const { return QDir(m_config.app_dir).filePath(u"default.png"_s); }
     // A store that knows `package`, its page naming the image through the meta tag.
     void store_knows(const QString& package) {
         m_server.route(page_path(package),
@@ -220,9 +220,8 @@ TEST_F(IconSource, NoCacheFolderMeansNoLookUp) {
 }
 
 TEST_F(IconSource, OddPackageNamesGetNoLookUp) {
-    const QString names[] = {
-        "",       "com.example/../x", "a b",       QStringLiteral("na\u00efve.app"),
-        "a?id=b", "com-example",      "x%2Fy.png", "com.example\n"};
+    const QString names[] = {"",       "com.example/../x", "a b",       u"na\u00efve.app"_s,
+                             "a?id=b", "com-example",      "x%2Fy.png", "com.example\n"};
     for (const QString& name : names) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(is_plain_package_name(name));
@@ -280,9 +279,8 @@ TEST(IconAddress, FromTheMetaTagElseFromThePageDataCutAtTheFirstEquals) {
 // which pattern gave it (0 for neither).
 std::pair<std::optional<QString>, int> address_by_backtracking(const QString& html) {
     static const QRegularExpression PATTERNS[] = {
-        QRegularExpression(
-            QStringLiteral(R"re(<meta[^>]+property="og:image"[^>]+content="([^"]+)")re")),
-        QRegularExpression(QStringLiteral(R"re("og:image","([^"]+)")re"))};
+        QRegularExpression(uR"re(<meta[^>]+property="og:image"[^>]+content="([^"]+)")re"_s),
+        QRegularExpression(uR"re("og:image","([^"]+)")re"_s)};
     for (int i = 0; i < 2; ++i) {
         const QRegularExpressionMatch match = PATTERNS[i].match(html);
         if (!match.hasMatch()) continue;
@@ -386,9 +384,9 @@ TEST(IconStorePage, InvalidUtf8IsDroppedNotReplaced) {
         {"a leading byte order mark is kept",
          "\xef\xbb\xbf"
          "a",
-         QStringLiteral("\uFEFFa")},
+         u"\uFEFFa"_s},
         {"valid text stays", "\xe2\x82\xac \xf0\x9f\x98\x80 \xef\xbf\xbd",
-         QStringLiteral("\u20ac \U0001F600 \uFFFD")},
+         u"\u20ac \U0001F600 \uFFFD"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -479,7 +477,7 @@ class IconThread : public IconSource {
     QStringList cached_rows(int rows) {
         QStringList packages;
         for (int i = 0; i < rows; ++i) {
-            packages << QStringLiteral("com.row%1").arg(i);
+            packages << u"com.row%1"_s.arg(i);
             write_file(cached_icon_file(packages.last()), encoded(APP_PICTURE, "PNG"));
         }
         return packages;
@@ -492,7 +490,7 @@ TEST_F(IconThread, AtMostFiveOfTwelveRowsAreLookedUpAtOnceAndAllAreDelivered) {
     auto seen = std::make_shared<Seen>();
     QList<IconRequest> requests;
     for (int i = 0; i < ROWS; ++i) {
-        const QString package = QStringLiteral("com.row%1").arg(i);
+        const QString package = u"com.row%1"_s.arg(i);
         // Even rows come from the cache; odd rows wait on a page that stalls until the time-out.
         // The stalled page sends no byte of its body, so the stall shows after one time-out.
         if (i % 2 == 0) {

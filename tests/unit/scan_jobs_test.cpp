@@ -9,6 +9,8 @@
 #include "bridge/commands.h"
 #include "support/bridge_fixture.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // A restore that records into the log sink's lines, so their order shows.
@@ -18,7 +20,7 @@ class ScanJobs : public BridgeFixture {
         return [log = sink()] { log(RESTORED); };
     }
 
-    static inline const QString RESTORED = QStringLiteral("<button restored>");
+    static inline const QString RESTORED = u"<button restored>"_s;
 };
 
 TEST_F(ScanJobs, SmartScanGivesTheRatedAppsAndRestoresAfterItsLines) {
@@ -33,9 +35,9 @@ TEST_F(ScanJobs, SmartScanGivesTheRatedAppsAndRestoresAfterItsLines) {
     const QList<ScanResult> results = run_smart_scan(adb(), sink(), user_data_dir(), restore());
 
     ASSERT_EQ(results.size(), 2);
-    EXPECT_EQ(results[0].package, QStringLiteral("com.x.cleaner"));
+    EXPECT_EQ(results[0].package, u"com.x.cleaner"_s);
     EXPECT_EQ(results[0].score, 7);
-    EXPECT_EQ(results[1].package, QStringLiteral("com.plain"));
+    EXPECT_EQ(results[1].package, u"com.plain"_s);
     EXPECT_EQ(results[1].risk, RiskLevel::SUSPICIOUS);
     EXPECT_EQ(lines(),
               (QStringList{"Found 2 apps. Checking permissions...",
@@ -58,8 +60,8 @@ TEST_F(ScanJobs, BloatwareFinderGivesTheEntriesAndRestoresBeforeTheOutcome) {
                   FakeAnswer::said("package:com.microsoft.skydrive\npackage:com.android.phone\n"));
     const QList<BloatwareEntry> found = find_bloatware_on_phone(adb(), sink(), restore());
     ASSERT_EQ(found.size(), 1);
-    EXPECT_EQ(found[0].package, QStringLiteral("com.microsoft.skydrive"));
-    EXPECT_EQ(found[0].label, QStringLiteral("OneDrive"));
+    EXPECT_EQ(found[0].package, u"com.microsoft.skydrive"_s);
+    EXPECT_EQ(found[0].label, u"OneDrive"_s);
     EXPECT_EQ(lines(), (QStringList{RESTORED, "Found 1 pre-installed bloatware apps."}));
 }
 

@@ -5,6 +5,8 @@
 #include "support/bridge_fixture.h"
 #include "support/case_names.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -15,10 +17,10 @@ const QStringList UNINSTALL_C{"shell", "pm", "uninstall", "-k", "--user", "0", "
 const QStringList DEVELOPER_OFF{
     "shell", "settings", "put", "global", "development_settings_enabled", "0"};
 
-const QString OFF_LINE = QStringLiteral("[OK] Developer Options automatically turned off.");
-const QString CLEAN_LINE = QStringLiteral("Phone is clean! Client is good to go.");
-const QString NOTE = QStringLiteral("[NOTE] Could not disable Developer Options: ");
-const QString TIMED_OUT = QStringLiteral("the bridge ran past its time limit and was stopped");
+const QString OFF_LINE = u"[OK] Developer Options automatically turned off."_s;
+const QString CLEAN_LINE = u"Phone is clean! Client is good to go."_s;
+const QString NOTE = u"[NOTE] Could not disable Developer Options: "_s;
+const QString TIMED_OUT = u"the bridge ran past its time limit and was stopped"_s;
 
 class UninstallBatch : public BridgeFixture {
   protected:
@@ -134,10 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"NoErrorOutput", FakeAnswer::wrote("Fine\n", " \n", 7), {NOTE + "exit code 7"}},
         SwitchCase{"UndecodableErrorOutput",
                    FakeAnswer::failed("Fehler \xff\xfe!\n", 255),
-                   {NOTE + QString::fromUtf8("Fehler \uFFFD\uFFFD!")}},
+                   {NOTE + u"Fehler \uFFFD\uFFFD!"_s}},
         SwitchCase{"HugeErrorOutputCut",
                    FakeAnswer::failed(QByteArray(100000, 'x'), 255),
-                   {NOTE + QString(4000, u'x') + QString::fromUtf8("\u2026")}}),
+                   {NOTE + QString(4000, u'x') + u"\u2026"_s}}),
     ByCaseName());
 
 TEST_F(UninstallBatch, BridgeThatCannotStartFailsEachAppWithItsReasonAndGivesTheNote) {
