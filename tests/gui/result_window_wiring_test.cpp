@@ -25,15 +25,25 @@ void record_press(W* window, Signal signal, QList<QStringList>& presses) {
     QObject::connect(window, signal, window, [window, &presses] { presses << window->ticked(); });
 }
 
+// Over `app`, an older smart scan window with a HIGH and a SAFE row, a newer one with a HIGH row,
+// and a bloatware window with one unticked row.
+struct ThreeWindows {
+    QPointer<SmartAppListWindow> older, newer;
+    QPointer<BloatwareListWindow> bloat;
+};
+
+ThreeWindows open_three_windows(FonwickToolApp* app) {
+    return {app->show_smart_app_list(
+                {rated("com.old.high", RiskLevel::HIGH), rated("com.old.safe", RiskLevel::SAFE)}),
+            app->show_smart_app_list({rated("com.new.high", RiskLevel::HIGH)}),
+            app->show_bloatware_list({{"com.b", "B"}})};
+}
+
 class ResultWindowWiring : public ScanJobFixture {};
 
 TEST_F(ResultWindowWiring, EachButtonActsOnItsOwnWindowAlsoWhileANewerOneIsOpen) {
     FonwickToolApp* app = make_app(offline_settings(), folders());
-    QPointer<SmartAppListWindow> older = app->show_smart_app_list(
-        {rated("com.old.high", RiskLevel::HIGH), rated("com.old.safe", RiskLevel::SAFE)});
-    QPointer<SmartAppListWindow> newer =
-        app->show_smart_app_list({rated("com.new.high", RiskLevel::HIGH)});
-    QPointer<BloatwareListWindow> bloat = app->show_bloatware_list({{"com.b", "B"}});
+    const auto [older, newer, bloat] = open_three_windows(app);
     for (QWidget* w : {static_cast<QWidget*>(older.data()), static_cast<QWidget*>(newer.data()),
                        static_cast<QWidget*>(bloat.data())}) {
         EXPECT_TRUE(w->isVisible());
@@ -72,11 +82,7 @@ TEST_F(ResultWindowWiring, UninstallAndBlockingSendTheirOwnWindowsNames) {
                   FakeAnswer::said("Component new state: disabled\n"));
     fake().fallback(FakeAnswer::silent());
     FonwickToolApp* app = make_app(offline_settings(), folders());
-    QPointer<SmartAppListWindow> older = app->show_smart_app_list(
-        {rated("com.old.high", RiskLevel::HIGH), rated("com.old.safe", RiskLevel::SAFE)});
-    QPointer<SmartAppListWindow> newer =
-        app->show_smart_app_list({rated("com.new.high", RiskLevel::HIGH)});
-    QPointer<BloatwareListWindow> bloat = app->show_bloatware_list({{"com.b", "B"}});
+    const auto [older, newer, bloat] = open_three_windows(app);
 
     find_widget<QPushButton>(*older, "btn_uninstall")->click();
     ASSERT_TRUE(wait_until(
