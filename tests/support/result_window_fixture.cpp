@@ -4,8 +4,6 @@
 
 #include <cstdlib>
 
-using namespace Qt::Literals::StringLiterals;
-
 ScanResult rated(const char* package, RiskLevel risk, QStringList reasons) {
     ScanResult r;
     r.package = QString::fromLatin1(package);
@@ -25,10 +23,11 @@ void ResultWindowFixture::TearDown() {
 }
 
 IconConfig ResultWindowFixture::offline_icons() const {
+    const Settings offline = offline_settings();
     IconConfig config;
     config.app_dir = program_dir();
-    config.default_url = u"https://127.0.0.1:9/images/2026/05/15/default.png"_s;
-    config.store_url = u"https://127.0.0.1:9"_s;
+    config.default_url = offline.default_url;
+    config.store_url = offline.store_url;
     return config;
 }
 
