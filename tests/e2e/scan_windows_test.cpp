@@ -2,7 +2,6 @@
 // rows' icons arrive from the store.
 #include <QBuffer>
 #include <QChildEvent>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -124,7 +123,7 @@ TEST_F(ScanWindows, SmartScanOpensItsWindowAfterTheButtonAndIconsArrive) {
     EXPECT_EQ(window->ticked(), (QStringList{"com.x.cleaner"}));
     expect_icons(window, {QColor(220, 30, 30), QColor(30, 30, 220)});
     // The placeholder was fetched once and written beside the program.
-    EXPECT_TRUE(QFile::exists(QDir(program_dir()).filePath(u"default.png"_s)));
+    EXPECT_TRUE(QFile::exists(placeholder_file()));
     save_screenshot(window, u"smart_scan_window_store"_s);
 }
 

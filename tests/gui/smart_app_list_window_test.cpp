@@ -522,7 +522,7 @@ TEST_F(SmartWindowStore, ANewPlaceholderUnlikeTheShownOneIsShown) {
     // The picture appears while the look-up waits, so its failure makes a placeholder of it.
     QImage picture(48, 48, QImage::Format_RGBA8888);
     picture.fill(QColor(200, 0, 0));
-    ASSERT_TRUE(picture.save(QDir(program_dir()).filePath(u"default.png"_s)));
+    ASSERT_TRUE(picture.save(placeholder_file()));
     EXPECT_TRUE(wait_until([&] { return centre(label) == QColor(200, 0, 0); }));
 }
 

@@ -35,6 +35,10 @@ QString FreshFolders::bin_dir() const {
     return QDir(m_program_dir).filePath(u"bin"_s);
 }
 
+QString FreshFolders::placeholder_file() const {
+    return QDir(m_program_dir).filePath(u"default.png"_s);
+}
+
 Folders FreshFolders::folders() const {
     return {m_program_dir, user_data_dir()};
 }

@@ -27,6 +27,8 @@ class FreshFolders : public ::testing::Test {
 
     QString program_dir() const { return m_program_dir; }
     QString bin_dir() const;
+    // The placeholder picture beside the program, default.png.
+    QString placeholder_file() const;
     QString config_dir() const { return m_config_dir; }
     QString root() const { return m_root.path(); }
     // The per-user folder: quorvel_fonwick under the configuration folder, made by the first

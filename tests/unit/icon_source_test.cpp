@@ -75,7 +75,6 @@ class IconSource : public FreshFolders {
     static QString page_path(const QString& package) {
         return "/store/apps/details?id=" + package + "&hl=en";
     }
-    QString default_file() const { return QDir(m_config.app_dir).filePath(u"default.png"_s); }
     // A store that knows `package`, its page naming the image through the meta tag.
     void store_knows(const QString& package) {
         m_server.route(page_path(package),
@@ -86,7 +85,7 @@ class IconSource : public FreshFolders {
     // and needs no request; returns the icon it gives.
     QImage put_default_png() {
         const QImage picture = split(30, 30, qRgba(255, 255, 0, 255), qRgba(0, 255, 255, 255));
-        write_file(default_file(), encoded(picture, "PNG"));
+        write_file(placeholder_file(), encoded(picture, "PNG"));
         return to_icon(picture);
     }
 
@@ -398,7 +397,7 @@ class IconPlaceholder : public IconSource {};
 
 TEST_F(IconPlaceholder, PresentDefaultPngIsReadWithoutARequestWhateverItsFormat) {
     const QImage picture = split(20, 20, qRgba(0, 200, 0, 255), qRgba(200, 0, 200, 255));
-    write_file(default_file(), encoded(picture, "WEBP"));
+    write_file(placeholder_file(), encoded(picture, "WEBP"));
     EXPECT_EQ(make_placeholder(m_config), *icon_from_bytes(encoded(picture, "WEBP")));
     EXPECT_TRUE(requested_paths(m_server).isEmpty());
 }
@@ -408,7 +407,7 @@ TEST_F(IconPlaceholder, MissingDefaultPngIsDownloadedOnceAndKeptByteForByte) {
         encoded(split(20, 20, qRgba(9, 9, 9, 255), qRgba(250, 250, 250, 255)), "JPEG");
     m_server.route(DEFAULT_PATH, HttpRoute::ok(body));
     EXPECT_EQ(make_placeholder(m_config), *icon_from_bytes(body));
-    EXPECT_EQ(read_file(default_file()), body);
+    EXPECT_EQ(read_file(placeholder_file()), body);
     make_placeholder(m_config);
     EXPECT_EQ(requested_paths(m_server), QStringList{DEFAULT_PATH});
 }
@@ -437,7 +436,7 @@ TEST_F(IconPlaceholder, FailedDownloadGivesTheFlatSquareWritesNothingAndIsTriedA
         const qsizetype before = requested_paths(m_server).size();
         EXPECT_EQ(make_placeholder(failing), flat_placeholder());
         EXPECT_EQ(make_placeholder(failing), flat_placeholder());
-        EXPECT_FALSE(QFileInfo::exists(default_file()));
+        EXPECT_FALSE(QFileInfo::exists(placeholder_file()));
         if (c.url.isEmpty()) {
             EXPECT_EQ(requested_paths(m_server).size(), before + 2);
         }
@@ -447,9 +446,9 @@ TEST_F(IconPlaceholder, FailedDownloadGivesTheFlatSquareWritesNothingAndIsTriedA
 TEST_F(IconPlaceholder, DefaultPngThatDoesNotDecodeGivesTheFlatSquareAndStays) {
     m_server.route(DEFAULT_PATH, HttpRoute::ok(encoded(APP_PICTURE, "PNG")));
     for (const QByteArray& content : {QByteArray("half a picture"), too_wide_png()}) {
-        write_file(default_file(), content);
+        write_file(placeholder_file(), content);
         EXPECT_EQ(make_placeholder(m_config), flat_placeholder());
-        EXPECT_EQ(read_file(default_file()), content);
+        EXPECT_EQ(read_file(placeholder_file()), content);
     }
     EXPECT_TRUE(requested_paths(m_server).isEmpty());
 }
