@@ -1,16 +1,21 @@
 // Both scans, against the fake bridge and a local app store, open their result windows and the
 // rows' icons arrive from the store.
 #include <QBuffer>
+#include <QChildEvent>
+#include <QFile>
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include "bridge/commands.h"
 #include "gui/bloatware_list_window.h"
-#include "gui/result_window_support.h"
-#include "gui/scan_job_support.h"
 #include "gui/smart_app_list_window.h"
 #include "support/https_server.h"
+#include "support/result_window_fixture.h"
+#include "support/scan_job_fixture.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -32,8 +37,8 @@ QColor centre_of(QLabel* label) {
 // Opens the window when it is made, noting whether the scan's button was back by then.
 class OpenWatch : public QObject {
   public:
-    OpenWatch(QWidget* app, QPushButton* button) : m_button(button) {
-        app->installEventFilter(this);
+    OpenWatch(QWidget* m_app, QPushButton* button) : m_button(button) {
+        m_app->installEventFilter(this);
     }
     bool button_back_at_open() const { return m_back; }
 
@@ -51,43 +56,43 @@ class OpenWatch : public QObject {
     bool m_back = false;
 };
 
-class ScanWindows : public ScanJob {
+class ScanWindows : public ScanJobFixture {
   protected:
     void SetUp() override {
-        ScanJob::SetUp();
-        settings = offline_settings();
-        settings.default_url = server.url(QStringLiteral("/images/2026/05/15/default.png"));
-        settings.store_url = server.url(QString());
-        settings.ca_file = server.ca_file();
-        server.route(QStringLiteral("/images/2026/05/15/default.png"),
-                     HttpRoute::ok(png_of(QColor(90, 90, 90))));
+        ScanJobFixture::SetUp();
+        m_settings = offline_settings();
+        m_settings.default_url = m_server.url(u"/images/2026/05/15/default.png"_s);
+        m_settings.store_url = m_server.url(QString());
+        m_settings.ca_file = m_server.ca_file();
+        m_server.route(u"/images/2026/05/15/default.png"_s,
+                       HttpRoute::ok(png_of(QColor(90, 90, 90))));
     }
 
     // The store knows `package`; its icon is a square of `color`.
     void store_knows(const QString& package, const QColor& color) {
-        const QString image = server.url("/img/" + package);
-        server.route(
+        const QString image = m_server.url("/img/" + package);
+        m_server.route(
             "/store/apps/details?id=" + package + "&hl=en",
             HttpRoute::ok(
                 ("<meta property=\"og:image\" content=\"" + image + "=w240-h480-rw\">").toUtf8()));
-        server.route("/img/" + package + "=s128", HttpRoute::ok(png_of(color)));
+        m_server.route("/img/" + package + "=s128", HttpRoute::ok(png_of(color)));
     }
 
     template <typename W>
     W* open_by(const char* button_name) {
-        app = make_app(settings, folders());
-        QPushButton* button = find_widget<QPushButton>(*app, button_name);
-        OpenWatch watch(app, button);
+        m_app = make_app(m_settings, folders());
+        QPushButton* button = find_widget<QPushButton>(*m_app, button_name);
+        OpenWatch watch(m_app, button);
         button->click();
         W* window = nullptr;
-        wait_until([&] { return (window = app->findChild<W*>()) != nullptr; });
+        wait_until([&] { return (window = m_app->findChild<W*>()) != nullptr; });
         EXPECT_TRUE(watch.button_back_at_open());
         return window;
     }
 
     // Waits until every row shows the colour its package's icon has.
     static void expect_icons(QWidget* window, const QList<QColor>& colors) {
-        const QList<QLabel*> labels = on_screen_order<QLabel>(*window, QStringLiteral("icon_lbl"));
+        const QList<QLabel*> labels = on_screen_order<QLabel>(*window, u"icon_lbl"_s);
         ASSERT_EQ(labels.size(), colors.size());
         const bool arrived = wait_until([&] {
             for (qsizetype i = 0; i < labels.size(); ++i)
@@ -97,19 +102,19 @@ class ScanWindows : public ScanJob {
         EXPECT_TRUE(arrived);
     }
 
-    HttpsServer server;
-    Settings settings;
+    HttpsServer m_server;
+    Settings m_settings;
 };
 
 TEST_F(ScanWindows, SmartScanOpensItsWindowAfterTheButtonAndIconsArrive) {
     fake().answer(bridge::cmd::LIST_USER_PACKAGES,
-                  FakeAnswer{"package:com.x.cleaner\npackage:com.plain\n", {}, 0, 0});
-    fake().answer(bridge::cmd::QUERY_OVERLAY, FakeAnswer{"com.x.cleaner\n", {}, 0, 0});
-    fake().answer(bridge::cmd::QUERY_BOOT_RECEIVERS, FakeAnswer{"com.x.cleaner/.Boot\n", {}, 0, 0});
+                  FakeAnswer::said("package:com.x.cleaner\npackage:com.plain\n"));
+    fake().answer(bridge::cmd::QUERY_OVERLAY, FakeAnswer::said("com.x.cleaner\n"));
+    fake().answer(bridge::cmd::QUERY_BOOT_RECEIVERS, FakeAnswer::said("com.x.cleaner/.Boot\n"));
     fake().answer(bridge::cmd::QUERY_DEVICE_POLICY,
-                  FakeAnswer{"admin=ComponentInfo{com.x.cleaner/.Admin}\n", {}, 0, 0});
-    store_knows(QStringLiteral("com.x.cleaner"), QColor(220, 30, 30));
-    store_knows(QStringLiteral("com.plain"), QColor(30, 30, 220));
+                  FakeAnswer::said("admin=ComponentInfo{com.x.cleaner/.Admin}\n"));
+    store_knows(u"com.x.cleaner"_s, QColor(220, 30, 30));
+    store_knows(u"com.plain"_s, QColor(30, 30, 220));
 
     auto* window = open_by<SmartAppListWindow>("btn_scan");
     ASSERT_NE(window, nullptr);
@@ -118,40 +123,38 @@ TEST_F(ScanWindows, SmartScanOpensItsWindowAfterTheButtonAndIconsArrive) {
     EXPECT_EQ(window->ticked(), (QStringList{"com.x.cleaner"}));
     expect_icons(window, {QColor(220, 30, 30), QColor(30, 30, 220)});
     // The placeholder was fetched once and written beside the program.
-    EXPECT_TRUE(QFile::exists(QDir(program_dir()).filePath(QStringLiteral("default.png"))));
-    save_screenshot(window, QStringLiteral("smart_scan_window_store"));
+    EXPECT_TRUE(QFile::exists(placeholder_file()));
+    save_screenshot(window, u"smart_scan_window_store"_s);
 }
 
 TEST_F(ScanWindows, FinderOpensItsWindowOnlyWhenItFoundSomething) {
-    fake().answer(bridge::cmd::LIST_SYSTEM_PACKAGES,
-                  FakeAnswer{"package:com.samsung.android.bixby.agent\npackage:com.android.phone\n"
-                             "package:com.microsoft.skydrive\n",
-                             {},
-                             0,
-                             0});
-    store_knows(QStringLiteral("com.microsoft.skydrive"), QColor(30, 160, 30));
+    fake().answer(
+        bridge::cmd::LIST_SYSTEM_PACKAGES,
+        FakeAnswer::said("package:com.samsung.android.bixby.agent\npackage:com.android.phone\n"
+                         "package:com.microsoft.skydrive\n"));
+    store_knows(u"com.microsoft.skydrive"_s, QColor(30, 160, 30));
     // The store does not know Bixby: its row gets a new placeholder, the default.png picture.
     auto* window = open_by<BloatwareListWindow>("btn_bloatware");
     ASSERT_NE(window, nullptr);
     const QStringList rows = texts_of(on_screen_order<QCheckBox>(*window, {}));
     ASSERT_EQ(rows.size(), 2);
-    expect_icons(window, rows[0] == QStringLiteral("com.microsoft.skydrive")
+    expect_icons(window, rows[0] == u"com.microsoft.skydrive"_s
                              ? QList<QColor>{QColor(30, 160, 30), QColor(90, 90, 90)}
                              : QList<QColor>{QColor(90, 90, 90), QColor(30, 160, 30)});
 
     // A second scan that finds nothing opens no window.
     fake().answer(bridge::cmd::LIST_SYSTEM_PACKAGES,
-                  FakeAnswer{"package:com.android.phone\n", {}, 0, 0});
+                  FakeAnswer::said("package:com.android.phone\n"));
     window->close();
     drain_events();
-    QPushButton* button = find_widget<QPushButton>(*app, "btn_bloatware");
+    QPushButton* button = find_widget<QPushButton>(*m_app, "btn_bloatware");
     button->click();
     ASSERT_TRUE(wait_until([&] {
         return button->isEnabled() &&
-               log_lines(*app).contains(QStringLiteral("No known bloatware found on this device."));
+               log_lines(*m_app).contains(u"No known bloatware found on this device."_s);
     }));
     drain_events();
-    EXPECT_EQ(app->findChild<BloatwareListWindow*>(), nullptr);
+    EXPECT_EQ(m_app->findChild<BloatwareListWindow*>(), nullptr);
 }
 
 }  // namespace

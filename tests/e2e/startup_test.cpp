@@ -1,6 +1,9 @@
-// The program as a process: where it finds its folders, how it ends, how a failed start ends.
+// Start-up: the program as a process (where it finds its folders, how it ends, how a failed start
+// ends), and the main window with and without the bridge program in place.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 
 #include <algorithm>
@@ -12,8 +15,14 @@
 #include <gtest/gtest.h>
 
 #include "bridge/commands.h"
+#include "bridge/provisioning.h"
+#include "gui/main_window.h"
+#include "platform/platform.h"
 #include "support/fake_bridge.h"
-#include "support/fixtures.h"
+#include "support/fixtures_gui.h"
+#include "support/https_server.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -34,22 +43,21 @@ class Startup : public FreshFolders {
     }
     static QProcessEnvironment offscreen() {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         return env;
     }
 };
 
 TEST_F(Startup, ProgramFolderIsFoundFromAnotherWorkingFolder) {
-    const QString copy = QDir(program_dir()).filePath(QStringLiteral("driver"));
+    const QString copy = QDir(program_dir()).filePath(u"driver"_s);
     ASSERT_TRUE(QFile::copy(QStringLiteral(FONWICK_DRIVER), copy));
     QFile(copy).setPermissions(QFile(copy).permissions() | QFileDevice::ExeOwner);
-    const QString elsewhere = QDir(root()).filePath(QStringLiteral("elsewhere"));
+    const QString elsewhere = QDir(root()).filePath(u"elsewhere"_s);
     ASSERT_TRUE(QDir().mkpath(elsewhere));
 
     for (const QString& how : {copy, QDir(elsewhere).relativeFilePath(copy)}) {
         SCOPED_TRACE(how.toStdString());
-        QProcess* p = run(how, {QStringLiteral("print-app-dir"), QStringLiteral("ignored")},
-                          elsewhere, offscreen());
+        QProcess* p = run(how, {u"print-app-dir"_s, u"ignored"_s}, elsewhere, offscreen());
         EXPECT_EQ(p->exitCode(), 0);
         EXPECT_EQ(QString::fromLocal8Bit(p->readAllStandardOutput()).trimmed(),
                   QDir::toNativeSeparators(program_dir()));
@@ -58,8 +66,8 @@ TEST_F(Startup, ProgramFolderIsFoundFromAnotherWorkingFolder) {
 
 #ifndef Q_OS_WIN
 TEST_F(Startup, PerUserFolderIsFormedFromTheEnvironmentAtStartUp) {
-    const QString xdg = QDir(root()).filePath(QStringLiteral("xdg"));
-    const QString home = QDir(root()).filePath(QStringLiteral("home"));
+    const QString xdg = QDir(root()).filePath(u"xdg"_s);
+    const QString home = QDir(root()).filePath(u"home"_s);
     struct Case {
         const char* name;
         QString xdg_config_home;  // empty: unset
@@ -67,23 +75,18 @@ TEST_F(Startup, PerUserFolderIsFormedFromTheEnvironmentAtStartUp) {
         QString expected;
     };
     const Case cases[] = {
-        {"XDG_CONFIG_HOME first", xdg, home, QDir(xdg).filePath(QStringLiteral("quorvel_fonwick"))},
-        {"else ~/.config",
-         {},
-         home,
-         QDir(home).filePath(QStringLiteral(".config/quorvel_fonwick"))},
-        {"neither: nothing", {}, {}, QStringLiteral("nothing")},
+        {"XDG_CONFIG_HOME first", xdg, home, user_data_dir_under(xdg)},
+        {"else ~/.config", {}, home, user_data_dir_under(QDir(home).filePath(u".config"_s))},
+        {"neither: nothing", {}, {}, u"nothing"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QProcessEnvironment env = offscreen();
-        env.remove(QStringLiteral("XDG_CONFIG_HOME"));
-        env.remove(QStringLiteral("HOME"));
-        if (!c.xdg_config_home.isEmpty())
-            env.insert(QStringLiteral("XDG_CONFIG_HOME"), c.xdg_config_home);
-        if (!c.home.isEmpty()) env.insert(QStringLiteral("HOME"), c.home);
-        QProcess* p =
-            run(QStringLiteral(FONWICK_DRIVER), {QStringLiteral("print-user-dir")}, root(), env);
+        env.remove(u"XDG_CONFIG_HOME"_s);
+        env.remove(u"HOME"_s);
+        if (!c.xdg_config_home.isEmpty()) env.insert(u"XDG_CONFIG_HOME"_s, c.xdg_config_home);
+        if (!c.home.isEmpty()) env.insert(u"HOME"_s, c.home);
+        QProcess* p = run(QStringLiteral(FONWICK_DRIVER), {u"print-user-dir"_s}, root(), env);
         EXPECT_EQ(p->exitCode(), 0);
         EXPECT_EQ(QString::fromLocal8Bit(p->readAllStandardOutput()).trimmed(), c.expected);
     }
@@ -91,23 +94,21 @@ TEST_F(Startup, PerUserFolderIsFormedFromTheEnvironmentAtStartUp) {
 #endif
 
 TEST_F(Startup, ToolkitOptionsOnTheCommandLineChangeNothing) {
-    const QStringList plain = {QStringLiteral("print-look")};
+    const QStringList plain = {u"print-look"_s};
     const QStringList toolkit =
-        plain + QStringList{QStringLiteral("-reverse"), QStringLiteral("-qwindowgeometry"),
-                            QStringLiteral("300x200+5+5")};
+        plain + QStringList{u"-reverse"_s, u"-qwindowgeometry"_s, u"300x200+5+5"_s};
     QStringList shown;
     for (const QStringList& args : {plain, toolkit}) {
         QProcess* p = run(QStringLiteral(FONWICK_DRIVER), args, root(), offscreen());
         EXPECT_EQ(p->exitCode(), 0);
         shown << QString::fromLocal8Bit(p->readAllStandardOutput()).trimmed();
     }
-    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("left-to-right 780x600"))) << shown.first();
+    EXPECT_TRUE(shown.first().startsWith(u"left-to-right 780x600"_s)) << shown.first();
     EXPECT_EQ(shown.last(), shown.first());
 }
 
 TEST_F(Startup, ClosingWhileAWorkerIsBusyEndsWithStatusZero) {
-    QProcess* p = run(QStringLiteral(FONWICK_DRIVER), {QStringLiteral("close-while-busy")}, root(),
-                      offscreen());
+    QProcess* p = run(QStringLiteral(FONWICK_DRIVER), {u"close-while-busy"_s}, root(), offscreen());
     EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p->exitCode(), 0);
 }
@@ -115,7 +116,7 @@ TEST_F(Startup, ClosingWhileAWorkerIsBusyEndsWithStatusZero) {
 #ifdef Q_OS_LINUX
 // Whether `pid` still runs; a zombie has ended and only waits to be reaped.
 bool running(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
     if (!stat.open(QIODevice::ReadOnly)) return false;
     const QByteArray line = stat.readAll();
     const qsizetype after_name = line.lastIndexOf(") ");
@@ -125,14 +126,14 @@ bool running(qint64 pid) {
 TEST_F(Startup, ClosingDuringScansEndsTheBridgeRunsItStarted) {
     FakeBridge fake(bin_dir());
     // Both listings hang as a phone that stopped answering does.
-    const FakeAnswer hung{{}, {}, 0, 600000};
+    const FakeAnswer hung = FakeAnswer::slow(std::chrono::minutes(10));
     fake.answer(bridge::cmd::LIST_USER_PACKAGES, hung);
     fake.answer(bridge::cmd::LIST_SYSTEM_PACKAGES, hung);
-    const QString copy = QDir(program_dir()).filePath(QStringLiteral("driver"));
+    const QString copy = QDir(program_dir()).filePath(u"driver"_s);
     ASSERT_TRUE(QFile::copy(QStringLiteral(FONWICK_DRIVER), copy));
     QFile(copy).setPermissions(QFile(copy).permissions() | QFileDevice::ExeOwner);
 
-    QProcess* p = run(copy, {QStringLiteral("close-during-scans")}, root(), offscreen());
+    QProcess* p = run(copy, {u"close-during-scans"_s}, root(), offscreen());
     EXPECT_EQ(p->exitCode(), 0);
     const QList<qint64> pids = fake.pids();
     ASSERT_EQ(pids.size(), 2);
@@ -146,13 +147,66 @@ TEST_F(Startup, ClosingDuringScansEndsTheBridgeRunsItStarted) {
 
 TEST_F(Startup, DisplayThatCannotBeOpenedEndsWithStatusOne) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":4711"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    env.insert(u"DISPLAY"_s, u":4711"_s);
+    env.remove(u"WAYLAND_DISPLAY"_s);
     QProcess* p = run(QStringLiteral(FONWICK_PROGRAM), {}, root(), env);
     EXPECT_EQ(p->exitStatus(), QProcess::NormalExit) << "the toolkit's abort was not caught";
     EXPECT_EQ(p->exitCode(), 1);
     EXPECT_TRUE(p->readAllStandardError().contains("Start-up failed"));
+}
+
+TEST_F(Startup, UnreachableDownloadLogsTheFailureAndKeepsSearching) {
+    FonwickToolApp* app = make_app(offline_settings(), folders());
+    const QString name = platform::bridge_file_names().first();
+    const QString failed = "[ERROR] Download failed for " + name + ": ";
+    ASSERT_TRUE(wait_until([&] { return log_lines(*app).size() >= 3; }));
+    drain_events();
+    const QStringList lines = log_lines(*app);
+    ASSERT_EQ(lines.size(), 3) << lines.join('|');
+    EXPECT_EQ(lines[0], "Checking ADB drivers...");
+    EXPECT_EQ(lines[1], "Downloading " + name + "...");
+    EXPECT_TRUE(lines[2].startsWith(failed)) << lines[2];
+    EXPECT_GT(lines[2].size(), failed.size());
+    EXPECT_EQ(find_widget<QLabel>(*app, "lbl_badge")->text(), "  Searching...  ");
+    EXPECT_FALSE(app->detecting());
+    EXPECT_FALSE(QFileInfo::exists(QDir(bin_dir()).filePath(name)));
+}
+
+TEST_F(Startup, DownloadedBridgeIsCheckedWrittenRunnableAndPolled) {
+    // The fake's scenario stays in bin; its program is taken away and served instead.
+    FakeBridge bridge(bin_dir());
+    bridge.answer(bridge::cmd::DEVICES, devices_listing({{"R58M12", "device"}}));
+    QFile program(bridge.program());
+    ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+    const QByteArray bytes = program.readAll();
+    program.close();
+    ASSERT_TRUE(QFile::remove(bridge.program()));
+
+    HttpsServer server;
+    const QString name = platform::bridge_file_names().first();
+    server.route("/bin/" + name, HttpRoute::ok(bytes));
+    Settings settings = offline_settings();
+    settings.base_url = server.url("/bin/");
+    settings.ca_file = server.ca_file();
+    for (const QString& file : platform::bridge_file_names()) {
+        if (file != name) server.route("/bin/" + file, HttpRoute::ok("library " + file.toLatin1()));
+        settings.bridge_digests[file] =
+            bridge::sha256_hex(file == name ? bytes : "library " + file.toLatin1());
+    }
+
+    FonwickToolApp* app = make_app(settings, folders());
+    ASSERT_TRUE(wait_until(
+        [&] { return find_widget<QLabel>(*app, "lbl_badge")->text() == "  Phone Connected  "; }));
+    drain_events();
+    const QStringList lines = log_lines(*app);
+    const qsizetype ready = lines.indexOf("Drivers ready. Searching for phone...");
+    ASSERT_GT(ready, 0) << lines.join('|');
+    EXPECT_EQ(lines[0], "Checking ADB drivers...");
+    EXPECT_EQ(lines[1], "Downloading " + name + "...");
+    EXPECT_TRUE(lines.mid(ready + 1).contains("[CONNECTED] Phone detected!"));
+    EXPECT_TRUE(bridge::bridge_file_present(bridge.program(), settings.bridge_digests[name]));
+    EXPECT_GE(bridge.count(bridge::cmd::DEVICES), 1);
 }
 
 }  // namespace

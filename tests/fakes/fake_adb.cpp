@@ -25,19 +25,20 @@
 #include <unistd.h>
 #endif
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 QJsonObject pick_answer(const QJsonObject& scenario, const QJsonArray& args) {
-    for (const QJsonValue& v : scenario.value(QStringLiteral("answers")).toArray()) {
+    for (const QJsonValue& v : scenario.value(u"answers"_s).toArray()) {
         const QJsonObject answer = v.toObject();
-        if (answer.value(QStringLiteral("args")).toArray() == args) return answer;
+        if (answer.value(u"args"_s).toArray() == args) return answer;
     }
-    if (scenario.contains(QStringLiteral("fallback")))
-        return scenario.value(QStringLiteral("fallback")).toObject();
+    if (scenario.contains(u"fallback"_s)) return scenario.value(u"fallback"_s).toObject();
     QJsonObject unknown;
-    unknown.insert(QStringLiteral("err"),
+    unknown.insert(u"err"_s,
                    QString::fromLatin1(QByteArray("error: unknown command\n").toBase64()));
-    unknown.insert(QStringLiteral("exit"), 1);
+    unknown.insert(u"exit"_s, 1);
     return unknown;
 }
 
@@ -54,34 +55,32 @@ int main(int argc, char** argv) {
     const QString self = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath();
     QString dir = QFileInfo(self).absolutePath();
 #ifdef Q_OS_LINUX
-    const QFileInfo exe(QStringLiteral("/proc/self/exe"));
+    const QFileInfo exe(u"/proc/self/exe"_s);
     if (exe.exists()) dir = QFileInfo(exe.symLinkTarget()).absolutePath();
 #endif
     QJsonArray args;
     for (int i = 1; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
 
-    QFile journal(QDir(dir).filePath(QStringLiteral("fake_adb.journal")));
+    QFile journal(QDir(dir).filePath(u"fake_adb.journal"_s));
     if (journal.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         journal.write(QJsonDocument(args).toJson(QJsonDocument::Compact) + '\n');
         journal.close();
     }
 
-    QFile pids(QDir(dir).filePath(QStringLiteral("fake_adb.pids")));
+    QFile pids(QDir(dir).filePath(u"fake_adb.pids"_s));
     if (pids.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         pids.write(QByteArray::number(static_cast<qint64>(getpid())) + '\n');
         pids.close();
     }
 
     QJsonObject scenario;
-    QFile file(QDir(dir).filePath(QStringLiteral("fake_adb.json")));
+    QFile file(QDir(dir).filePath(u"fake_adb.json"_s));
     if (file.open(QIODevice::ReadOnly)) scenario = QJsonDocument::fromJson(file.readAll()).object();
     const QJsonObject answer = pick_answer(scenario, args);
 
-    const int delay = answer.value(QStringLiteral("delay_ms")).toInt();
+    const int delay = answer.value(u"delay_ms"_s).toInt();
     if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-    write_all(stdout,
-              QByteArray::fromBase64(answer.value(QStringLiteral("out")).toString().toLatin1()));
-    write_all(stderr,
-              QByteArray::fromBase64(answer.value(QStringLiteral("err")).toString().toLatin1()));
-    return answer.value(QStringLiteral("exit")).toInt();
+    write_all(stdout, QByteArray::fromBase64(answer.value(u"out"_s).toString().toLatin1()));
+    write_all(stderr, QByteArray::fromBase64(answer.value(u"err"_s).toString().toLatin1()));
+    return answer.value(u"exit"_s).toInt();
 }

@@ -13,7 +13,9 @@
 #include <thread>
 
 #include "gui/main_window.h"
-#include "support/fixtures.h"
+#include "support/fixtures_gui.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -21,42 +23,41 @@ class ActivityLog : public FreshFolders {
   protected:
     void SetUp() override {
         FreshFolders::SetUp();
-        app = make_app(offline_settings(), folders());
+        m_app = make_app(offline_settings(), folders());
     }
     // The log's lines that start with `prefix`, in order.
     QStringList lines_with(const QString& prefix) const {
         QStringList out;
-        for (const QString& l : log_lines(*app))
+        for (const QString& l : log_lines(*m_app))
             if (l.startsWith(prefix)) out << l;
         return out;
     }
-    QPlainTextEdit* box() const { return find_widget<QPlainTextEdit>(*app, "log_textbox"); }
-    FonwickToolApp* app = nullptr;
+    QPlainTextEdit* box() const { return find_widget<QPlainTextEdit>(*m_app, "log_textbox"); }
+    FonwickToolApp* m_app = nullptr;
 };
 
 TEST_F(ActivityLog, LinesLoggedBeforeTheLoopRunsAreShownInOrderOnceItRuns) {
-    app->log(QStringLiteral("early 1"));
-    app->log(QStringLiteral("early 2"));
+    m_app->log(u"early 1"_s);
+    m_app->log(u"early 2"_s);
     // Nothing is shown until the event loop runs the queued steps.
-    EXPECT_THAT(lines_with(QStringLiteral("early")), ::testing::IsEmpty());
+    EXPECT_THAT(lines_with(u"early"_s), ::testing::IsEmpty());
     drain_events();
-    EXPECT_THAT(lines_with(QStringLiteral("early")), ::testing::ElementsAre("early 1", "early 2"));
-    EXPECT_EQ(log_lines(*app).first(), QStringLiteral("Checking ADB drivers..."));
+    EXPECT_THAT(lines_with(u"early"_s), ::testing::ElementsAre("early 1", "early 2"));
+    EXPECT_EQ(log_lines(*m_app).first(), u"Checking ADB drivers..."_s);
 }
 
 TEST_F(ActivityLog, LinesOfSeveralThreadsAllAppearEachInItsOwnOrder) {
     constexpr int per_thread = 300;
     auto worker = [this](const QString& tag) {
-        for (int i = 0; i < per_thread; ++i) app->log(QStringLiteral("%1 %2").arg(tag).arg(i));
+        for (int i = 0; i < per_thread; ++i) m_app->log(u"%1 %2"_s.arg(tag).arg(i));
     };
-    std::thread a(worker, QStringLiteral("A")), b(worker, QStringLiteral("B"));
-    for (int i = 0; i < per_thread; ++i) app->log(QStringLiteral("U %1").arg(i));
+    std::thread a(worker, u"A"_s), b(worker, u"B"_s);
+    for (int i = 0; i < per_thread; ++i) m_app->log(u"U %1"_s.arg(i));
     a.join();
     b.join();
     ASSERT_TRUE(wait_until([&] {
-        return lines_with(QStringLiteral("A ")).size() == per_thread &&
-               lines_with(QStringLiteral("B ")).size() == per_thread &&
-               lines_with(QStringLiteral("U ")).size() == per_thread;
+        return lines_with(u"A "_s).size() == per_thread &&
+               lines_with(u"B "_s).size() == per_thread && lines_with(u"U "_s).size() == per_thread;
     }));
     for (const char* tag : {"A ", "B ", "U "}) {
         const QStringList lines = lines_with(QString::fromLatin1(tag));
@@ -68,32 +69,32 @@ TEST_F(ActivityLog, LinesOfSeveralThreadsAllAppearEachInItsOwnOrder) {
 TEST_F(ActivityLog, MessagesAreShownVerbatimWithOneNewlineAdded) {
     drain_events();
     const QString before = box()->toPlainText();
-    app->log(QString());
-    app->log(QStringLiteral("\n[CONNECTED] Phone detected!"));
-    app->log(QStringLiteral("first\nsecond"));
+    m_app->log(QString());
+    m_app->log(u"\n[CONNECTED] Phone detected!"_s);
+    m_app->log(u"first\nsecond"_s);
     drain_events();
     EXPECT_EQ(box()->toPlainText().mid(before.size()),
-              QStringLiteral("\n\n[CONNECTED] Phone detected!\nfirst\nsecond\n"));
+              u"\n\n[CONNECTED] Phone detected!\nfirst\nsecond\n"_s);
 }
 
 TEST_F(ActivityLog, UserCannotTypeOrDelete) {
-    app->log(QStringLiteral("keep me"));
+    m_app->log(u"keep me"_s);
     drain_events();
     const QString before = box()->toPlainText();
     box()->setFocus();
-    QTest::keyClicks(box(), QStringLiteral("typed"));
+    QTest::keyClicks(box(), u"typed"_s);
     QTest::keyClick(box(), Qt::Key_Backspace);
     QTest::keyClick(box(), Qt::Key_Delete);
     EXPECT_EQ(box()->toPlainText(), before);
 }
 
 TEST_F(ActivityLog, ShowsTheEndAfterEachLineEvenWhenScrolledUp) {
-    for (int i = 0; i < 200; ++i) app->log(QStringLiteral("line %1").arg(i));
+    for (int i = 0; i < 200; ++i) m_app->log(u"line %1"_s.arg(i));
     drain_events();
     QScrollBar* bar = box()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     bar->setValue(0);
-    app->log(QStringLiteral("newest"));
+    m_app->log(u"newest"_s);
     drain_events();
     EXPECT_EQ(bar->value(), bar->maximum());
 }
@@ -112,7 +113,7 @@ QRect painted(const QImage& image) {
 TEST_F(ActivityLog, TextStartsSixPixelsInFromTheBoxEdges) {
     drain_events();
     // A full block fills its character cell, so its first painted pixel is where the text starts.
-    box()->setPlainText(QStringLiteral("\u2588\u2588"));
+    box()->setPlainText(u"\u2588\u2588"_s);
     const QRect text = painted(box()->grab().toImage());
     EXPECT_EQ(text.left(), 6);
     EXPECT_NEAR(text.top(), 6, 1);
@@ -125,8 +126,8 @@ TEST_F(ActivityLog, TextIsInAFixedPitchFontOfTwelvePixels) {
 }
 
 TEST_F(ActivityLog, LongLinesWrapAtAnyCharacter) {
-    const QString line = QStringLiteral("ab ") + QString(400, u'c');
-    app->log(line);
+    const QString line = u"ab "_s + QString(400, u'c');
+    m_app->log(line);
     drain_events();
     QTextBlock block = box()->document()->firstBlock();
     while (block.isValid() && block.text() != line) block = block.next();

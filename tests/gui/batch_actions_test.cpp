@@ -13,7 +13,10 @@
 
 #include "apps/blocked_list.h"
 #include "gui/batch_actions.h"
-#include "support/batch_fixture.h"
+#include "support/bridge_fixture.h"
+#include "support/fixtures_gui.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -40,8 +43,8 @@ QWidget* make_window(const QList<Row>& rows, Handler handler, const bridge::Brid
         layout->addWidget(box);
         boxes << box;
     }
-    auto* button = new QPushButton(QStringLiteral("act"), window);
-    button->setObjectName(QStringLiteral("btn_act"));
+    auto* button = new QPushButton(u"act"_s, window);
+    button->setObjectName(u"btn_act"_s);
     layout->addWidget(button);
     QObject::connect(button, &QPushButton::clicked, window, [=] {
         QStringList ticked;
@@ -54,13 +57,12 @@ QWidget* make_window(const QList<Row>& rows, Handler handler, const bridge::Brid
     return window;
 }
 
-class BatchActions : public BatchFixture {
+class BatchActions : public BridgeFixture {
   protected:
     // Presses the window's button; whether the window is gone afterwards.
     bool press_and_window_gone(QWidget* window) {
         QPointer<QWidget> watched(window);
-        QTest::mouseClick(find_widget<QPushButton>(*window, QStringLiteral("btn_act")),
-                          Qt::LeftButton);
+        QTest::mouseClick(find_widget<QPushButton>(*window, u"btn_act"_s), Qt::LeftButton);
         drain_events();
         return watched.isNull();
     }
@@ -69,8 +71,8 @@ class BatchActions : public BatchFixture {
     }
     // Auto-start blocking that saves to this test's per-user folder.
     Handler disable_autostart() const {
-        return [data_dir = data_dir()](QWidget* window, const QStringList& ticked,
-                                       const bridge::Bridge& bridge, const LogSink& log) {
+        return [data_dir = user_data_dir()](QWidget* window, const QStringList& ticked,
+                                            const bridge::Bridge& bridge, const LogSink& log) {
             disable_autostart_selected(window, ticked, bridge, data_dir, log);
         };
     }
@@ -82,47 +84,47 @@ TEST_F(BatchActions, NothingTickedLogsSoClosesTheWindowAndRunsNothing) {
         EXPECT_TRUE(press_and_window_gone(window));
     }
     EXPECT_EQ(lines(), (QStringList{"No apps selected.", "No apps selected."}));
-    EXPECT_TRUE(fake->journal().isEmpty());
+    EXPECT_TRUE(fake().journal().isEmpty());
 }
 
 TEST_F(BatchActions, RemoveClosesTheWindowLogsTheCountAndUninstallsTheTickedRowsInOrder) {
     const QStringList uninstall{"shell", "pm", "uninstall", "-k", "--user", "0"};
-    fake->answer(uninstall + QStringList{"com.b"}, out("Failure\n", 1));
-    fake->fallback(out("Success\n"));
+    fake().answer(uninstall + QStringList{"com.b"}, FakeAnswer::said("Failure\n", 1));
+    fake().fallback(FakeAnswer::said("Success\n"));
     QWidget* window =
         make_window({{"com.a", true}, {"com.skip", false}, {"com.b", true}, {"com.c", true}},
                     confirm_delete, adb(), sink());
 
     EXPECT_TRUE(press_and_window_gone(window));
-    const QString clean = QStringLiteral("Phone is clean! Client is good to go.");
+    const QString clean = u"Phone is clean! Client is good to go."_s;
     ASSERT_TRUE(wait_for_line(clean)) << lines().join('|');
 
     EXPECT_EQ(lines(), (QStringList{"\nRemoving 3 app(s)...", "Removing com.a...", "  [OK] com.a",
                                     "Removing com.b...", "  [FAIL] com.b", "Removing com.c...",
                                     "  [OK] com.c", "\nDone! Removed 2/3 app(s).",
                                     "[OK] Developer Options automatically turned off.", clean}));
-    EXPECT_EQ(fake->journal(), (QList<QStringList>{uninstall + QStringList{"com.a"},
-                                                   uninstall + QStringList{"com.b"},
-                                                   uninstall + QStringList{"com.c"},
-                                                   {"shell", "settings", "put", "global",
-                                                    "development_settings_enabled", "0"}}));
+    EXPECT_EQ(fake().journal(), (QList<QStringList>{uninstall + QStringList{"com.a"},
+                                                    uninstall + QStringList{"com.b"},
+                                                    uninstall + QStringList{"com.c"},
+                                                    {"shell", "settings", "put", "global",
+                                                     "development_settings_enabled", "0"}}));
 }
 
 TEST_F(BatchActions, DisableAutostartClosesTheWindowLogsTheCountAndSavesToTheUserFolder) {
-    fake->fallback(out(""));
+    fake().fallback(FakeAnswer::silent());
     QWidget* window =
         make_window({{"com.a", true}, {"com.skip", false}}, disable_autostart(), adb(), sink());
 
     EXPECT_TRUE(press_and_window_gone(window));
-    const QString last = QStringLiteral("Restart the phone to confirm auto-start is gone.");
+    const QString last = u"Restart the phone to confirm auto-start is gone."_s;
     ASSERT_TRUE(wait_for_line(last)) << lines().join('|');
 
     const QStringList got = lines();
     ASSERT_GE(got.size(), 2);
     EXPECT_EQ(got.first(), "\nDisabling auto-start for 1 app(s)...");
     EXPECT_EQ(got[1], "Disabling auto-start: com.a...");
-    EXPECT_EQ(load_blocked_list(data_dir()), QSet<QString>{"com.a"});
-    for (const QStringList& args : fake->journal()) EXPECT_FALSE(args.contains("com.skip"));
+    EXPECT_EQ(load_blocked_list(user_data_dir()), QSet<QString>{"com.a"});
+    for (const QStringList& args : fake().journal()) EXPECT_FALSE(args.contains("com.skip"));
 }
 
 }  // namespace

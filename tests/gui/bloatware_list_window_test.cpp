@@ -1,23 +1,26 @@
 // The bloatware finder's result window: its texts, rows in the order found, and its one button.
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include "gui/bloatware_list_window.h"
 #include "gui/look.h"
-#include "gui/result_window_support.h"
+#include "support/result_window_fixture.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 using BloatwareWindow = ResultWindowTest<BloatwareListWindow, BloatwareEntry>;
 
 const QString SECOND_LINE =
-    QString::fromUtf8("Safe to remove \u2014 stays in system partition, just hidden from user.");
+    u"Safe to remove \u2014 stays in system partition, just hidden from user."_s;
 
 TEST_F(BloatwareWindow, FrameTextsFontsAndColours) {
     BloatwareListWindow* w =
         open({{"com.samsung.android.bixby.agent", "Samsung Bixby (voice assistant)"}});
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Pre-installed Bloatware"));
+    EXPECT_EQ(w->windowTitle(), u"Pre-installed Bloatware"_s);
     EXPECT_EQ(w->size(), QSize(600, 660));
     EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose));
@@ -25,29 +28,29 @@ TEST_F(BloatwareWindow, FrameTextsFontsAndColours) {
     EXPECT_FALSE(w->windowIcon().isNull());
 
     auto* heading = find_widget<QLabel>(*w, "heading");
-    EXPECT_EQ(heading->text(), QStringLiteral("Remove Pre-installed Bloatware"));
+    EXPECT_EQ(heading->text(), u"Remove Pre-installed Bloatware"_s);
     EXPECT_EQ(heading->font().pixelSize(), 15);
     EXPECT_TRUE(heading->font().bold());
 
     auto* count = find_widget<QLabel>(*w, "count_text");
     EXPECT_EQ(count->text(), "Found 1 useless pre-installed apps.\n" + SECOND_LINE);
     EXPECT_EQ(count->font().pixelSize(), 11);
-    EXPECT_EQ(text_color_of(count), QStringLiteral("#AAAAAA"));
+    EXPECT_EQ(text_color_of(count), u"#AAAAAA"_s);
 
     auto* box = find_widget<QCheckBox>(*w, {});
-    EXPECT_EQ(box->text(), QStringLiteral("com.samsung.android.bixby.agent"));
+    EXPECT_EQ(box->text(), u"com.samsung.android.bixby.agent"_s);
     EXPECT_EQ(box->font().pixelSize(), 11);
     auto* line = find_widget<QLabel>(*w, "label_line");
-    EXPECT_EQ(line->text(), QStringLiteral("  Samsung Bixby (voice assistant)"));
+    EXPECT_EQ(line->text(), u"  Samsung Bixby (voice assistant)"_s);
     EXPECT_EQ(line->font().pixelSize(), 9);
-    EXPECT_EQ(text_color_of(line), QStringLiteral("#888888"));
+    EXPECT_EQ(text_color_of(line), u"#888888"_s);
 
     auto* button = find_widget<QPushButton>(*w, "btn_remove_bloatware");
-    EXPECT_EQ(button->text(), QStringLiteral("REMOVE Selected Bloatware"));
+    EXPECT_EQ(button->text(), u"REMOVE Selected Bloatware"_s);
     EXPECT_EQ(button->font().pixelSize(), 13);
     EXPECT_TRUE(button->font().bold());
-    EXPECT_EQ(look_of(button).fill, QStringLiteral("#5a3a8a"));
-    EXPECT_EQ(look_of(button).hover, QStringLiteral("#432a6a"));
+    EXPECT_EQ(look_of(button).fill, u"#5a3a8a"_s);
+    EXPECT_EQ(look_of(button).hover, u"#432a6a"_s);
     EXPECT_EQ(button->height(), 45);
 }
 
@@ -59,7 +62,7 @@ TEST_F(BloatwareWindow, RowsFollowTheOrderFoundAllUnticked) {
     EXPECT_EQ(texts_of(boxes), (QStringList{"com.z.last", "com.a.first", "com.m.mid"}));
     EXPECT_EQ(ticks_of(boxes), (QList<bool>{false, false, false}));
     QStringList lines;
-    for (QLabel* l : on_screen_order<QLabel>(*w, QStringLiteral("label_line"))) {
+    for (QLabel* l : on_screen_order<QLabel>(*w, u"label_line"_s)) {
         lines << l->text();
         EXPECT_EQ(l->textFormat(), Qt::PlainText);
     }
@@ -90,13 +93,10 @@ TEST_F(BloatwareWindow, Screenshot) {
         {"com.linkedin.android", "LinkedIn"},
         {"com.netflix.mediaclient", "Netflix"},
     };
-    const QString data_dir = QDir(config_dir()).filePath(QStringLiteral("quorvel_fonwick"));
-    cache_icons(data_dir, {"com.microsoft.skydrive", "com.linkedin.android"});
-    IconConfig icons = offline_icons(program_dir());
-    icons.data_dir = data_dir;
-    auto* w = new BloatwareListWindow(main_window, found, icons);
+    cache_icons({"com.microsoft.skydrive", "com.linkedin.android"});
+    auto* w = new BloatwareListWindow(m_main_window, found, cached_icons());
     w->show();
-    const QList<QLabel*> labels = on_screen_order<QLabel>(*w, QStringLiteral("icon_lbl"));
+    const QList<QLabel*> labels = on_screen_order<QLabel>(*w, u"icon_lbl"_s);
     const qint64 placeholder = labels[0]->pixmap().cacheKey();
     wait_until([&] {
         return labels[1]->pixmap().cacheKey() != placeholder &&
@@ -104,7 +104,7 @@ TEST_F(BloatwareWindow, Screenshot) {
     });
     on_screen_order<QCheckBox>(*w, {})[1]->click();
     drain_events();
-    EXPECT_FALSE(save_screenshot(w, QStringLiteral("bloatware_window")).isEmpty());
+    EXPECT_FALSE(save_screenshot(w, u"bloatware_window"_s).isEmpty());
 }
 
 }  // namespace

@@ -3,16 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "bridge/commands.h"
-#include "gui/scan_job_support.h"
 #include "support/case_names.h"
+#include "support/scan_job_fixture.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString START = QStringLiteral("[BLOATWARE] Scanning pre-installed apps...");
-const QString IDLE = QStringLiteral("  Remove Pre-installed Bloatware  ");
-const QString NONE = QStringLiteral("No known bloatware found on this device.");
+const QString START = u"[BLOATWARE] Scanning pre-installed apps..."_s;
+const QString IDLE = u"  Remove Pre-installed Bloatware  "_s;
+const QString NONE = u"No known bloatware found on this device."_s;
 
-class BloatwareScan : public ScanJob {
+class BloatwareScan : public ScanJobFixture {
   protected:
     void run_scan(const QString& last_line) { run_job("btn_bloatware", IDLE, last_line); }
 };
@@ -30,15 +32,15 @@ void PrintTo(const FinderCase& c, std::ostream* os) {
 class BloatwareOutcome : public BloatwareScan, public ::testing::WithParamInterface<FinderCase> {};
 
 TEST_P(BloatwareOutcome, RestoresTheButtonBeforeTheOutcomeLine) {
-    fake().answer(bridge::cmd::LIST_SYSTEM_PACKAGES, FakeAnswer{GetParam().listing, {}, 0, 0});
+    fake().answer(bridge::cmd::LIST_SYSTEM_PACKAGES, FakeAnswer::said(GetParam().listing));
     const QString outcome = QString::fromLatin1(GetParam().outcome);
     run_scan(outcome);
 
     const QStringList expected{QString(), START, outcome};
-    EXPECT_EQ(job_lines(*app, START, expected), expected);
+    EXPECT_EQ(job_lines(*m_app, START, expected), expected);
     EXPECT_EQ(job_commands(fake()), (QList<QStringList>{bridge::cmd::LIST_SYSTEM_PACKAGES}));
-    ASSERT_TRUE(watch->restored());
-    EXPECT_FALSE(watch->log_at_restore().contains(outcome));
+    ASSERT_TRUE(m_watch->restored());
+    EXPECT_FALSE(m_watch->log_at_restore().contains(outcome));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BloatwareScan, ListingThatCannotRunRestoresTheButtonThenReportsTheError) {
     run_job_without_bridge("btn_bloatware", IDLE,
-                           QStringLiteral("[ERROR] Could not list the pre-installed apps: "));
-    EXPECT_FALSE(log_lines(*app).contains(NONE));
+                           u"[ERROR] Could not list the pre-installed apps: "_s);
+    EXPECT_FALSE(log_lines(*m_app).contains(NONE));
 }
 
 }  // namespace

@@ -13,35 +13,36 @@
 #include "gui/look.h"
 #include "gui/main_window.h"
 #include "platform/platform.h"
-#include "support/fake_bridge.h"
-#include "support/fixtures.h"
+#include "support/bridge_fixture.h"
+#include "support/fixtures_gui.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString SEARCHING = "  Searching...  ";
-const QString CONNECTED = "  Phone Connected  ";
-const QString ALLOW = "  Tap Allow on Phone  ";
-const QString DISCONNECTED = "  Phone Disconnected  ";
-const QString WAITING = QString::fromUtf8(
-    "[WAITING] Phone found but not authorized \u2014 tap 'Allow' on the phone screen.");
+const QString SEARCHING = u"  Searching...  "_s;
+const QString CONNECTED = u"  Phone Connected  "_s;
+const QString ALLOW = u"  Tap Allow on Phone  "_s;
+const QString DISCONNECTED = u"  Phone Disconnected  "_s;
+const QString WAITING =
+    u"[WAITING] Phone found but not authorized \u2014 tap 'Allow' on the phone screen."_s;
 
-class DeviceLink : public FreshFolders {
+class DeviceLink : public BridgeFixture {
   protected:
     void SetUp() override {
-        FreshFolders::SetUp();
-        fake = std::make_unique<FakeBridge>(bin_dir());
-        settings = offline_settings();
-        settings.bridge_digests[platform::bridge_file_names().first()] = fake->digest();
+        BridgeFixture::SetUp();
+        m_settings = offline_settings();
+        m_settings.bridge_digests[platform::bridge_file_names().first()] = fake().digest();
     }
     void phones(const QList<QPair<QString, QString>>& list) {
-        fake->answer(bridge::cmd::DEVICES, devices_listing(list));
+        fake().answer(bridge::cmd::DEVICES, devices_listing(list));
     }
     void props(const QByteArray& brand, const QByteArray& model, const QByteArray& ver) {
-        fake->answer(bridge::cmd::GETPROP_BRAND, {brand, {}, 0, 0});
-        fake->answer(bridge::cmd::GETPROP_MODEL, {model, {}, 0, 0});
-        fake->answer(bridge::cmd::GETPROP_VERSION, {ver, {}, 0, 0});
+        fake().answer(bridge::cmd::GETPROP_BRAND, FakeAnswer::said(brand));
+        fake().answer(bridge::cmd::GETPROP_MODEL, FakeAnswer::said(model));
+        fake().answer(bridge::cmd::GETPROP_VERSION, FakeAnswer::said(ver));
     }
-    int polls() const { return fake->count(bridge::cmd::DEVICES); }
+    int polls() const { return fake().count(bridge::cmd::DEVICES); }
     // Lets the loop make `n` more listings and their hand-offs run.
     void let_polls_pass(int n) {
         const int target = polls() + n;
@@ -60,23 +61,22 @@ class DeviceLink : public FreshFolders {
     }
     template <typename W>
     W* widget(const char* name) const {
-        return find_widget<W>(*app, name);
+        return find_widget<W>(*m_app, name);
     }
     QLabel* device_info() const { return widget<QLabel>("lbl_device_info"); }
-    bool logged(const QString& line) const { return log_lines(*app).contains(line); }
+    bool logged(const QString& line) const { return log_lines(*m_app).contains(line); }
 
-    std::unique_ptr<FakeBridge> fake;
-    Settings settings;
-    FonwickToolApp* app = nullptr;
+    Settings m_settings;
+    FonwickToolApp* m_app = nullptr;
 };
 
 TEST_F(DeviceLink, AuthorisedPhoneShowsTheDevicePanelAndUnpluggingBringsTheGuideBack) {
     phones({{"R58M12", "device"}});
     props("samsung\r\n", " Galaxy S21 \n", "14\n");
-    app = make_app(settings, folders());
+    m_app = make_app(m_settings, folders());
     const QString line = "Device: SAMSUNG Galaxy S21  |  Android 14";
     ASSERT_TRUE(wait_until([&] { return logged(line); }));
-    EXPECT_EQ(log_lines(*app),
+    EXPECT_EQ(log_lines(*m_app),
               (QStringList{"Checking ADB drivers...", "ADB ready. Searching for phone...", "",
                            "[CONNECTED] Phone detected!", line}));
     EXPECT_EQ(badge(), CONNECTED);
@@ -84,32 +84,32 @@ TEST_F(DeviceLink, AuthorisedPhoneShowsTheDevicePanelAndUnpluggingBringsTheGuide
     EXPECT_TRUE(device_shown());
     EXPECT_EQ(device_info()->text(), "SAMSUNG Galaxy S21  |  Android 14");
     EXPECT_EQ(look_of(device_info()).text_color.value_or(""), "#32CD32");
-    const QList<QStringList> journal = fake->journal();
+    const QList<QStringList> journal = fake().journal();
     EXPECT_EQ(journal.first(), bridge::cmd::DEVICES);
     const qsizetype brand_at = journal.indexOf(bridge::cmd::GETPROP_BRAND);
     EXPECT_EQ(journal.indexOf(bridge::cmd::GETPROP_MODEL, brand_at) > brand_at, true);
     EXPECT_GT(journal.indexOf(bridge::cmd::GETPROP_VERSION),
               journal.indexOf(bridge::cmd::GETPROP_MODEL));
     drain_events();  // lets the layout fit the label to its new text before the picture
-    save_screenshot(app, "device_panel");
+    save_screenshot(m_app, "device_panel");
 
     phones({});
     ASSERT_TRUE(wait_until([&] { return badge() == DISCONNECTED; }));
     drain_events();
     EXPECT_EQ(badge_color(), "#8B0000");
     EXPECT_TRUE(guide_shown());
-    EXPECT_EQ(log_lines(*app).last(), "[INFO] Phone unplugged.");
+    EXPECT_EQ(log_lines(*m_app).last(), "[INFO] Phone unplugged.");
     // The label keeps the last line until the next phone's worker replaces it.
     EXPECT_EQ(device_info()->text(), "SAMSUNG Galaxy S21  |  Android 14");
-    EXPECT_EQ(fake->count(bridge::cmd::GETPROP_BRAND), 1);
+    EXPECT_EQ(fake().count(bridge::cmd::GETPROP_BRAND), 1);
 }
 
 TEST_F(DeviceLink, UnauthorisedAllowedThenUnauthorisedAgainThenUnplugged) {
     phones({{"R58M12", "unauthorized"}});
     props("google", "Pixel 8", "15");
-    app = make_app(settings, folders());
+    m_app = make_app(m_settings, folders());
     // Reported on every poll while no phone is shown; the guide stays.
-    ASSERT_TRUE(wait_until([&] { return log_lines(*app).count(WAITING) >= 2; }));
+    ASSERT_TRUE(wait_until([&] { return log_lines(*m_app).count(WAITING) >= 2; }));
     EXPECT_EQ(badge(), ALLOW);
     EXPECT_EQ(badge_color(), "#D2691E");
     EXPECT_TRUE(guide_shown());
@@ -125,8 +125,8 @@ TEST_F(DeviceLink, UnauthorisedAllowedThenUnauthorisedAgainThenUnplugged) {
     let_polls_pass(3);
     EXPECT_EQ(badge(), CONNECTED);
     EXPECT_TRUE(device_shown());
-    EXPECT_EQ(log_lines(*app).count("[CONNECTED] Phone detected!"), 1);
-    EXPECT_EQ(fake->count(bridge::cmd::GETPROP_BRAND), 1);
+    EXPECT_EQ(log_lines(*m_app).count("[CONNECTED] Phone detected!"), 1);
+    EXPECT_EQ(fake().count(bridge::cmd::GETPROP_BRAND), 1);
 
     phones({{"R58M12", "unauthorized"}});
     let_polls_pass(1);
@@ -141,7 +141,7 @@ TEST_F(DeviceLink, UnauthorisedAllowedThenUnauthorisedAgainThenUnplugged) {
 TEST_F(DeviceLink, AUiThreadThatFallsBehindTheLoopStillReportsThePhoneOnce) {
     phones({{"R58M12", "device"}});
     props("google", "Pixel 8", "15");
-    app = make_app(settings, folders());
+    m_app = make_app(m_settings, folders());
     // The UI thread is busy for four polls: the loop must not report the phone on each.
     const QDeadlineTimer limit(std::chrono::seconds(20));
     while (polls() < 4 && !limit.hasExpired())
@@ -149,26 +149,26 @@ TEST_F(DeviceLink, AUiThreadThatFallsBehindTheLoopStillReportsThePhoneOnce) {
     ASSERT_GE(polls(), 4);
     ASSERT_TRUE(wait_until([&] { return logged("Device: GOOGLE Pixel 8  |  Android 15"); }));
     let_polls_pass(2);
-    EXPECT_EQ(log_lines(*app).count("[CONNECTED] Phone detected!"), 1);
-    EXPECT_EQ(fake->count(bridge::cmd::GETPROP_BRAND), 1);
+    EXPECT_EQ(log_lines(*m_app).count("[CONNECTED] Phone detected!"), 1);
+    EXPECT_EQ(fake().count(bridge::cmd::GETPROP_BRAND), 1);
 }
 
 TEST_F(DeviceLink, UnpluggingAnUnauthorisedPhoneChangesNothing) {
     phones({{"R58M12", "unauthorized"}});
-    app = make_app(settings, folders());
+    m_app = make_app(m_settings, folders());
     ASSERT_TRUE(wait_until([&] { return badge() == ALLOW; }));
     phones({});
     let_polls_pass(1);
-    const QStringList before = log_lines(*app);
+    const QStringList before = log_lines(*m_app);
     let_polls_pass(3);
     EXPECT_EQ(badge(), ALLOW);
-    EXPECT_EQ(log_lines(*app), before);
+    EXPECT_EQ(log_lines(*m_app), before);
     EXPECT_FALSE(logged("[INFO] Phone unplugged."));
 }
 
 TEST_F(DeviceLink, TwoPhonesConnectAndRemovingTheAuthorisedOneChangesNothing) {
     phones({{"AAA", "unauthorized"}, {"BBB", "device"}});
-    app = make_app(settings, folders());
+    m_app = make_app(m_settings, folders());
     ASSERT_TRUE(wait_until([&] { return badge() == CONNECTED; }));
     phones({{"AAA", "unauthorized"}});
     let_polls_pass(3);
@@ -180,25 +180,25 @@ TEST_F(DeviceLink, TwoPhonesConnectAndRemovingTheAuthorisedOneChangesNothing) {
 TEST_F(DeviceLink, AFailedPollChangesNothing) {
     phones({{"R58M12", "device"}});
     props("google", "Pixel 8", "15");
-    app = make_app(settings, folders());
+    m_app = make_app(m_settings, folders());
     ASSERT_TRUE(wait_until([&] { return logged("Device: GOOGLE Pixel 8  |  Android 15"); }));
     // Output that cannot be decoded fails the run; without the failure this listing would unplug.
-    fake->answer(bridge::cmd::DEVICES, {"List of devices attached\n\xff\n", {}, 0, 0});
-    const QStringList before = log_lines(*app);
+    fake().answer(bridge::cmd::DEVICES, FakeAnswer::said("List of devices attached\n\xff\n"));
+    const QStringList before = log_lines(*m_app);
     let_polls_pass(3);
     EXPECT_EQ(badge(), CONNECTED);
     EXPECT_TRUE(device_shown());
-    EXPECT_EQ(log_lines(*app), before);
+    EXPECT_EQ(log_lines(*m_app), before);
     phones({});
     ASSERT_TRUE(wait_until([&] { return badge() == DISCONNECTED; }));
 }
 
 TEST_F(DeviceLink, ClosingTheWindowStopsTheLoop) {
     phones({});
-    app = make_app(settings, folders());
+    m_app = make_app(m_settings, folders());
     let_polls_pass(2);
-    app->close();
-    EXPECT_FALSE(app->detecting());
+    m_app->close();
+    EXPECT_FALSE(m_app->detecting());
     // The poll under way may finish; none starts after it.
     const int at_close = polls();
     wait_until([] { return false; }, std::chrono::milliseconds(20 * 100));
@@ -208,7 +208,7 @@ TEST_F(DeviceLink, ClosingTheWindowStopsTheLoop) {
 TEST_F(DeviceLink, DeviceLineEdgeCases) {
     // No answers of their own: the fake writes only to standard error, so each value is empty.
     phones({{"R58M12", "device"}});
-    app = make_app(settings, folders());
+    m_app = make_app(m_settings, folders());
     ASSERT_TRUE(wait_until([&] {
         return logged(
             "Device:  "
@@ -241,42 +241,42 @@ TEST_F(DeviceLink, MarkupFromThePhoneIsShownAsPlainText) {
         SCOPED_TRACE(model.toStdString());
         phones({{"R58M12", "device"}});
         props("x", model, "14");
-        app = make_app(settings, folders());
+        m_app = make_app(m_settings, folders());
         const QString line = "X " + QString::fromUtf8(model) + "  |  Android 14";
         ASSERT_TRUE(wait_until([&] { return device_info()->text() == line; }));
         drain_events();
         EXPECT_FALSE(has_red(device_info()->grab().toImage()));
-        app->hide();
+        m_app->hide();
     }
 }
 
 TEST_F(DeviceLink, AVeryLongDeviceLineKeepsTheWindowAtItsWidth) {
     phones({{"R58M12", "device"}});
     props("x", QByteArray(3000, 'M'), "14");
-    app = make_app(settings, folders());
+    m_app = make_app(m_settings, folders());
     ASSERT_TRUE(wait_until([&] { return device_info()->text().size() > 3000; }));
     drain_events();
-    EXPECT_EQ(app->width(), 780);
+    EXPECT_EQ(m_app->width(), 780);
     EXPECT_LE(device_info()->width(), widget<QFrame>("device_frame")->width());
 }
 
 TEST_F(DeviceLink, AFailedFirstReadKeepsTheLabelAndLogsTheError) {
     phones({{"R58M12", "device"}});
     props("bad \xff\n", "model\n", "14\n");
-    app = make_app(settings, folders());
+    m_app = make_app(m_settings, folders());
     const QString error = "[ERROR] Could not read device info: ";
     ASSERT_TRUE(wait_until([&] {
-        const QStringList l = log_lines(*app);
+        const QStringList l = log_lines(*m_app);
         return !l.filter(error).isEmpty();
     }));
-    const QStringList lines = log_lines(*app);
+    const QStringList lines = log_lines(*m_app);
     const qsizetype at = lines.indexOf(lines.filter(error).first());
     EXPECT_GT(lines[at].size(), error.size());
     EXPECT_GT(at, lines.indexOf("[CONNECTED] Phone detected!"));
     EXPECT_TRUE(lines.filter("Device: ").isEmpty());
     EXPECT_EQ(device_info()->text(), "Reading device info...");
     EXPECT_EQ(look_of(device_info()).text_color.value_or(""), "gray");
-    EXPECT_EQ(fake->count(bridge::cmd::GETPROP_MODEL), 0);
+    EXPECT_EQ(fake().count(bridge::cmd::GETPROP_MODEL), 0);
 }
 
 }  // namespace

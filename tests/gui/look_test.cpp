@@ -10,6 +10,8 @@
 #include "support/case_names.h"
 #include "support/fixtures.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 struct PaddingCase {
@@ -26,7 +28,7 @@ class LabelPadding : public ::testing::TestWithParam<PaddingCase> {};
 
 TEST_P(LabelPadding, PadsTheTextByTheSmallerOfRadiusAndHalfTheHeight) {
     QWidget parent;
-    const QString text = QStringLiteral("  Phone Connected  ");
+    const QString text = u"  Phone Connected  "_s;
     QLabel* plain = make_label(&parent, {}, text, {}, theme_font(11));
     QLabel* rounded = make_label(&parent, {}, text, GetParam().look, theme_font(11));
     plain->ensurePolished();
@@ -35,7 +37,7 @@ TEST_P(LabelPadding, PadsTheTextByTheSmallerOfRadiusAndHalfTheHeight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Look, LabelPadding,
+    Cases, LabelPadding,
     ::testing::Values(PaddingCase{.name = "no_radius", .look = {}, .wider_by = 0},
                       PaddingCase{.name = "radius_8", .look = {.corner_radius = 8}, .wider_by = 16},
                       PaddingCase{.name = "radius_above_half_the_default_height",

@@ -9,7 +9,9 @@
 
 #include "gui/look.h"
 #include "gui/main_window.h"
-#include "support/fixtures.h"
+#include "support/fixtures_gui.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -17,14 +19,14 @@ class MainLayout : public FreshFolders {
   protected:
     void SetUp() override {
         FreshFolders::SetUp();
-        app = make_app(offline_settings(), folders());
+        m_app = make_app(offline_settings(), folders());
         drain_events();
     }
     template <typename W>
     W* find(const char* name) {
-        return find_widget<W>(*app, name);
+        return find_widget<W>(*m_app, name);
     }
-    FonwickToolApp* app = nullptr;
+    FonwickToolApp* m_app = nullptr;
 };
 
 struct WidgetRow {
@@ -82,13 +84,13 @@ TEST_F(MainLayout, WidgetsCarryTheirTextsFontsAndColours) {
         EXPECT_EQ(look.fill.value_or(QString()), QString::fromLatin1(row.fill));
         EXPECT_EQ(look.text_color.value_or(QString()), QString::fromLatin1(row.text_color));
     }
-    EXPECT_EQ(look_of(find<QWidget>("header")).fill, QStringLiteral("#161b2e"));
-    EXPECT_EQ(look_of(find<QWidget>("btn_scan")).hover, QStringLiteral("#145490"));
-    EXPECT_EQ(look_of(find<QWidget>("btn_bloatware")).hover, QStringLiteral("#432a6a"));
+    EXPECT_EQ(look_of(find<QWidget>("header")).fill, u"#161b2e"_s);
+    EXPECT_EQ(look_of(find<QWidget>("btn_scan")).hover, u"#145490"_s);
+    EXPECT_EQ(look_of(find<QWidget>("btn_bloatware")).hover, u"#432a6a"_s);
     EXPECT_EQ(look_of(find<QWidget>("btn_scan")).height, 50);
     EXPECT_EQ(look_of(find<QWidget>("btn_bloatware")).height, 42);
-    EXPECT_EQ(app->windowTitle(), QStringLiteral("Quorvel Fonwick Tool v3.0"));
-    EXPECT_EQ(app->size(), QSize(780, 600));
+    EXPECT_EQ(m_app->windowTitle(), u"Quorvel Fonwick Tool v3.0"_s);
+    EXPECT_EQ(m_app->size(), QSize(780, 600));
 }
 
 TEST_F(MainLayout, GuideListsSixStepsWithAlignedDescriptions) {
@@ -96,13 +98,13 @@ TEST_F(MainLayout, GuideListsSixStepsWithAlignedDescriptions) {
     QList<int> description_x;
     for (QLabel* label : find<QFrame>("guide_frame")->findChildren<QLabel*>()) {
         const QString role = label->property("guide_role").toString();
-        if (role == QLatin1String("step_title")) {
+        if (role == u"step_title"_s) {
             titles << label->text();
-            EXPECT_EQ(look_of(label).text_color, QStringLiteral("#3B82F6"));
+            EXPECT_EQ(look_of(label).text_color, u"#3B82F6"_s);
             EXPECT_TRUE(label->font().bold());
-        } else if (role == QLatin1String("step_description")) {
+        } else if (role == u"step_description"_s) {
             descriptions << label->text();
-            description_x << label->mapTo(app, QPoint(0, 0)).x();
+            description_x << label->mapTo(m_app, QPoint(0, 0)).x();
         }
     }
     EXPECT_THAT(titles, ::testing::ElementsAre(
@@ -131,41 +133,41 @@ TEST_F(MainLayout, BadgeIsDrawnOnGreyAtStart) {
     QLabel* label = find<QLabel>("lbl_badge");
     const QImage badge = label->grab().toImage();
     // Sample inside the fill, clear of the rounded corners and the text.
-    EXPECT_EQ(badge.pixelColor(badge.width() / 2, 2).name(), QStringLiteral("#444444"));
+    EXPECT_EQ(badge.pixelColor(badge.width() / 2, 2).name(), u"#444444"_s);
     // The fill reaches 8 px past the text on either side.
     QLabel text_only(label->text());
     text_only.setFont(label->font());
     EXPECT_EQ(label->width() - text_only.sizeHint().width(), 16);
-    EXPECT_EQ(badge.pixelColor(1, badge.height() / 2).name(), QStringLiteral("#444444"));
+    EXPECT_EQ(badge.pixelColor(1, badge.height() / 2).name(), u"#444444"_s);
 }
 
 TEST_F(MainLayout, FirstLogLineIsCheckingDrivers) {
-    ASSERT_TRUE(wait_until([&] { return !log_lines(*app).isEmpty(); }));
-    EXPECT_EQ(log_lines(*app).first(), QStringLiteral("Checking ADB drivers..."));
+    ASSERT_TRUE(wait_until([&] { return !log_lines(*m_app).isEmpty(); }));
+    EXPECT_EQ(log_lines(*m_app).first(), u"Checking ADB drivers..."_s);
 }
 
 TEST_F(MainLayout, TallerWindowGrowsPanelAndLogRowsEqually) {
     QWidget* panel_row = find<QWidget>("panel_row");
     QWidget* log_row = find<QWidget>("log_row");
     QWidget* header = find<QWidget>("header");
-    app->resize(780, 600);
+    m_app->resize(780, 600);
     drain_events();
     const int panel_before = panel_row->height(), log_before = log_row->height();
     const int header_before = header->height();
-    app->resize(1200, 900);
+    m_app->resize(1200, 900);
     drain_events();
     EXPECT_EQ(header->height(), header_before);
     EXPECT_EQ(panel_row->height() - panel_before, log_row->height() - log_before);
     EXPECT_GT(panel_row->height(), panel_before);
     // Title at the left edge, badge at the right edge.
     EXPECT_EQ(find<QWidget>("title")->x(), 20);
-    EXPECT_EQ(find<QLabel>("lbl_badge")->geometry().right() + 1, app->width() - 20);
+    EXPECT_EQ(find<QLabel>("lbl_badge")->geometry().right() + 1, m_app->width() - 20);
 }
 
 TEST_F(MainLayout, WindowHasNoSizeLimit) {
-    app->resize(120, 90);
+    m_app->resize(120, 90);
     drain_events();
-    EXPECT_EQ(app->size(), QSize(120, 90));
+    EXPECT_EQ(m_app->size(), QSize(120, 90));
 }
 
 TEST_F(MainLayout, LogBoxAsksForItsHeightWithoutKeepingIt) {
@@ -174,14 +176,14 @@ TEST_F(MainLayout, LogBoxAsksForItsHeightWithoutKeepingIt) {
     // box's requested 160 px.
     EXPECT_NEAR(box->height(), 188, 3);
     EXPECT_NEAR(find<QFrame>("guide_frame")->height(), 304, 3);
-    app->resize(780, 420);
+    m_app->resize(780, 420);
     drain_events();
     EXPECT_LT(box->height(), 160);
 }
 
 TEST_F(MainLayout, Screenshot) {
-    ASSERT_TRUE(wait_until([&] { return !log_lines(*app).isEmpty(); }));
-    const QString path = save_screenshot(app, QStringLiteral("main_window"));
+    ASSERT_TRUE(wait_until([&] { return !log_lines(*m_app).isEmpty(); }));
+    const QString path = save_screenshot(m_app, u"main_window"_s);
     EXPECT_FALSE(QImage(path).isNull());
 }
 

@@ -10,10 +10,10 @@
 #include "bridge/commands.h"
 #include "gui/bloatware_list_window.h"
 #include "gui/main_window.h"
-#include "gui/result_window_support.h"
-#include "gui/scan_job_support.h"
 #include "gui/smart_app_list_window.h"
 #include "support/case_names.h"
+#include "support/result_window_fixture.h"
+#include "support/scan_job_fixture.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -25,15 +25,25 @@ void record_press(W* window, Signal signal, QList<QStringList>& presses) {
     QObject::connect(window, signal, window, [window, &presses] { presses << window->ticked(); });
 }
 
-class ResultWindowWiring : public FreshFolders {};
+// Over `app`, an older smart scan window with a HIGH and a SAFE row, a newer one with a HIGH row,
+// and a bloatware window with one unticked row.
+struct ThreeWindows {
+    QPointer<SmartAppListWindow> older, newer;
+    QPointer<BloatwareListWindow> bloat;
+};
+
+ThreeWindows open_three_windows(FonwickToolApp* app) {
+    return {app->show_smart_app_list(
+                {rated("com.old.high", RiskLevel::HIGH), rated("com.old.safe", RiskLevel::SAFE)}),
+            app->show_smart_app_list({rated("com.new.high", RiskLevel::HIGH)}),
+            app->show_bloatware_list({{"com.b", "B"}})};
+}
+
+class ResultWindowWiring : public ScanJobFixture {};
 
 TEST_F(ResultWindowWiring, EachButtonActsOnItsOwnWindowAlsoWhileANewerOneIsOpen) {
     FonwickToolApp* app = make_app(offline_settings(), folders());
-    QPointer<SmartAppListWindow> older = app->show_smart_app_list(
-        {rated("com.old.high", RiskLevel::HIGH), rated("com.old.safe", RiskLevel::SAFE)});
-    QPointer<SmartAppListWindow> newer =
-        app->show_smart_app_list({rated("com.new.high", RiskLevel::HIGH)});
-    QPointer<BloatwareListWindow> bloat = app->show_bloatware_list({{"com.b", "B"}});
+    const auto [older, newer, bloat] = open_three_windows(app);
     for (QWidget* w : {static_cast<QWidget*>(older.data()), static_cast<QWidget*>(newer.data()),
                        static_cast<QWidget*>(bloat.data())}) {
         EXPECT_TRUE(w->isVisible());
@@ -64,22 +74,15 @@ TEST_F(ResultWindowWiring, EachButtonActsOnItsOwnWindowAlsoWhileANewerOneIsOpen)
 }
 
 // The same buttons against the fake bridge: each window's ticks reach the phone as its batch.
-class ResultWindowBatches : public ScanJob {};
-
-TEST_F(ResultWindowBatches, UninstallAndBlockingSendTheirOwnWindowsNames) {
-    fake().answer(bridge::cmd::uninstall(u"com.old.high"_s),
-                  FakeAnswer{.out = "Success\n", .err = {}});
+TEST_F(ResultWindowWiring, UninstallAndBlockingSendTheirOwnWindowsNames) {
+    fake().answer(bridge::cmd::uninstall(u"com.old.high"_s), FakeAnswer::said("Success\n"));
     fake().answer(bridge::cmd::QUERY_BOOT_RECEIVERS,
-                  FakeAnswer{.out = "com.new.high/com.new.high.Boot$Receiver\n", .err = {}});
+                  FakeAnswer::said("com.new.high/com.new.high.Boot$Receiver\n"));
     fake().answer(bridge::cmd::disable_component(u"com.new.high/com.new.high.Boot$Receiver"_s),
-                  FakeAnswer{.out = "Component new state: disabled\n", .err = {}});
-    fake().fallback(FakeAnswer{});
+                  FakeAnswer::said("Component new state: disabled\n"));
+    fake().fallback(FakeAnswer::silent());
     FonwickToolApp* app = make_app(offline_settings(), folders());
-    QPointer<SmartAppListWindow> older = app->show_smart_app_list(
-        {rated("com.old.high", RiskLevel::HIGH), rated("com.old.safe", RiskLevel::SAFE)});
-    QPointer<SmartAppListWindow> newer =
-        app->show_smart_app_list({rated("com.new.high", RiskLevel::HIGH)});
-    QPointer<BloatwareListWindow> bloat = app->show_bloatware_list({{"com.b", "B"}});
+    const auto [older, newer, bloat] = open_three_windows(app);
 
     find_widget<QPushButton>(*older, "btn_uninstall")->click();
     ASSERT_TRUE(wait_until(
@@ -110,8 +113,8 @@ TEST_F(ResultWindowBatches, UninstallAndBlockingSendTheirOwnWindowsNames) {
 
 // The folders handed to the window are the only ones it uses: without a per-user folder nothing is
 // saved, also while the environment names one.
-TEST_F(ResultWindowBatches, WithoutAPerUserFolderBlockingLogsTheFailedSaveAndWritesNothing) {
-    fake().fallback(FakeAnswer{});
+TEST_F(ResultWindowWiring, WithoutAPerUserFolderBlockingLogsTheFailedSaveAndWritesNothing) {
+    fake().fallback(FakeAnswer::silent());
     Folders no_user_folder = folders();
     no_user_folder.user_data.reset();
     FonwickToolApp* app = make_app(offline_settings(), no_user_folder);
@@ -142,13 +145,14 @@ void PrintTo(const PressCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ResultWindowPresses : public ScanJob, public ::testing::WithParamInterface<PressCase> {};
+class ResultWindowPresses : public ScanJobFixture,
+                            public ::testing::WithParamInterface<PressCase> {};
 
 // Both presses arrive before the window, deleted later, is gone; only the first one acts.
 TEST_P(ResultWindowPresses, ActOnceForTwoPressesBeforeTheWindowIsGone) {
     const PressCase& c = GetParam();
-    fake().answer(bridge::cmd::uninstall(u"com.h"_s), FakeAnswer{.out = "Success\n", .err = {}});
-    fake().fallback(FakeAnswer{});
+    fake().answer(bridge::cmd::uninstall(u"com.h"_s), FakeAnswer::said("Success\n"));
+    fake().fallback(FakeAnswer::silent());
     FonwickToolApp* app = make_app(offline_settings(), folders());
     QWidget* w = nullptr;
     QList<bool> enabled_when_handed_on;

@@ -9,9 +9,10 @@
 #include "bridge/commands.h"
 #include "gui/device_panel.h"
 #include "gui/scan_jobs.h"
+#include "support/bridge_fixture.h"
 #include "support/case_names.h"
-#include "support/fake_bridge.h"
-#include "support/fixtures.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -36,28 +37,28 @@ void PrintTo(const GuardCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ScanJobGuard : public FreshFolders, public ::testing::WithParamInterface<GuardCase> {};
+class ScanJobGuard : public BridgeFixture, public ::testing::WithParamInterface<GuardCase> {};
 
 TEST_P(ScanJobGuard, AJobThatDiesRestoresItsButtonAndLogsOneErrorLine) {
-    FakeBridge fake(bin_dir());
-    fake.answer(bridge::cmd::LIST_USER_PACKAGES, {"package:com.a\n", {}, 0, 0});
-    fake.answer(bridge::cmd::LIST_SYSTEM_PACKAGES, {"package:com.microsoft.skydrive\n", {}, 0, 0});
+    fake().answer(bridge::cmd::LIST_USER_PACKAGES, FakeAnswer::said("package:com.a\n"));
+    fake().answer(bridge::cmd::LIST_SYSTEM_PACKAGES,
+                  FakeAnswer::said("package:com.microsoft.skydrive\n"));
 
     // The step that fails: the job's first outcome line runs out of memory.
     std::mutex lock;
     QStringList lines;
     const LogSink log = [&](const QString& line) {
-        if (line.startsWith(QStringLiteral("Found "))) throw std::bad_alloc();
+        if (line.startsWith(u"Found "_s)) throw std::bad_alloc();
         const std::lock_guard guard(lock);
         lines << line;
     };
     const auto error_lines = [&] {
         const std::lock_guard guard(lock);
-        return lines.filter(QStringLiteral("[ERROR]"));
+        return lines.filter(u"[ERROR]"_s);
     };
 
     QPushButton button(GetParam().idle_text);
-    GetParam().start(&button, bridge::Bridge::in_app_dir(program_dir()), log);
+    GetParam().start(&button, adb(), log);
     EXPECT_FALSE(button.isEnabled());
     ASSERT_TRUE(wait_until([&] { return button.isEnabled() && !error_lines().isEmpty(); }));
     drain_events();
@@ -66,7 +67,7 @@ TEST_P(ScanJobGuard, AJobThatDiesRestoresItsButtonAndLogsOneErrorLine) {
               QStringList{QString::fromLatin1(GetParam().stopped_line) + "std::bad_alloc"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Jobs, ScanJobGuard,
+INSTANTIATE_TEST_SUITE_P(Cases, ScanJobGuard,
                          ::testing::Values(GuardCase{"SmartScan", start_smart, SCAN_BUTTON_TEXT,
                                                      "[ERROR] The smart scan stopped: "},
                                            GuardCase{"Bloatware", start_bloatware,

@@ -1,5 +1,7 @@
 // The smart scan's result window: its texts and colours, sections, ticks, rows and look.
 #include <QBuffer>
+#include <QDir>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -12,10 +14,12 @@
 #include <gtest/gtest.h>
 
 #include "gui/look.h"
-#include "gui/result_window_support.h"
 #include "gui/smart_app_list_window.h"
 #include "support/case_names.h"
 #include "support/https_server.h"
+#include "support/result_window_fixture.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -32,10 +36,10 @@ const QList<ScanResult> MIXED = {
 
 TEST_F(SmartWindow, FrameTextsFontsAndColours) {
     SmartAppListWindow* w = open(MIXED);
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Smart Scan Results"));
+    EXPECT_EQ(w->windowTitle(), u"Smart Scan Results"_s);
     EXPECT_EQ(w->size(), QSize(640, 720));
     EXPECT_TRUE(w->isWindow());
-    EXPECT_EQ(w->parentWidget(), main_window);
+    EXPECT_EQ(w->parentWidget(), m_main_window);
     EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose));
     EXPECT_FALSE(w->isModal());
@@ -63,10 +67,9 @@ TEST_F(SmartWindow, FrameTextsFontsAndColours) {
         EXPECT_EQ(text_color_of(label), QString::fromLatin1(t.color));
     }
     // Chip fills, sampled in the padding left of the text.
-    EXPECT_EQ(color_at(find_widget<QLabel>(*w, "chip_high"), 3, 14), QStringLiteral("#5A1A1A"));
-    EXPECT_EQ(color_at(find_widget<QLabel>(*w, "chip_suspicious"), 3, 14),
-              QStringLiteral("#3A2A0A"));
-    EXPECT_EQ(color_at(find_widget<QLabel>(*w, "chip_safe"), 3, 14), QStringLiteral("#1A2A1A"));
+    EXPECT_EQ(color_at(find_widget<QLabel>(*w, "chip_high"), 3, 14), u"#5A1A1A"_s);
+    EXPECT_EQ(color_at(find_widget<QLabel>(*w, "chip_suspicious"), 3, 14), u"#3A2A0A"_s);
+    EXPECT_EQ(color_at(find_widget<QLabel>(*w, "chip_safe"), 3, 14), u"#1A2A1A"_s);
 
     struct Button {
         const char* name;
@@ -95,7 +98,7 @@ TEST_F(SmartWindow, FrameTextsFontsAndColours) {
     EXPECT_LT(x[0], x[1]);
     // No score is shown anywhere.
     for (QLabel* label : w->findChildren<QLabel*>())
-        EXPECT_FALSE(label->text().contains(QStringLiteral("score"), Qt::CaseInsensitive));
+        EXPECT_FALSE(label->text().contains(u"score"_s, Qt::CaseInsensitive));
 }
 
 struct SectionCase {
@@ -119,8 +122,7 @@ TEST_P(SmartWindowSections, ShowOnlyNonEmptySectionsInOrderWithHighRowsTicked) {
     SmartAppListWindow* w = open(c.results);
     QStringList bands;
     for (QFrame* band : on_screen_order<QFrame>(*w, {}))
-        if (!qobject_cast<QLabel*>(band) &&
-            band->objectName().startsWith(QStringLiteral("section_")))
+        if (!qobject_cast<QLabel*>(band) && band->objectName().startsWith(u"section_"_s))
             bands << band->objectName();
     EXPECT_EQ(bands, c.bands);
     const QList<QCheckBox*> boxes = on_screen_order<QCheckBox>(*w, {});
@@ -332,7 +334,7 @@ TEST_F(SmartWindow, TickedBoxShowsItsCheckMark) {
 TEST_F(SmartWindow, ShowsTheToolkitIconNotTheMainWindowLogo) {
     QImage logo(32, 32, QImage::Format_ARGB32);
     logo.fill(Qt::red);
-    main_window->setWindowIcon(QIcon(QPixmap::fromImage(logo)));
+    m_main_window->setWindowIcon(QIcon(QPixmap::fromImage(logo)));
     SmartAppListWindow* w = open(MIXED);
     ASSERT_FALSE(w->windowIcon().isNull());
     EXPECT_NE(w->windowIcon().pixmap(32).toImage().pixelColor(16, 16), QColor(Qt::red));
@@ -341,8 +343,7 @@ TEST_F(SmartWindow, ShowsTheToolkitIconNotTheMainWindowLogo) {
 TEST_F(SmartWindow, ListScrollsWhileHeadingChipsAndButtonsStay) {
     QList<ScanResult> many;
     for (int i = 0; i < 40; ++i)
-        many << rated(qPrintable(QStringLiteral("com.app%1").arg(i, 2, 10, QChar(u'0'))),
-                      RiskLevel::SAFE);
+        many << rated(qPrintable(u"com.app%1"_s.arg(i, 2, 10, QChar(u'0'))), RiskLevel::SAFE);
     SmartAppListWindow* w = open(many);
     auto* area = find_widget<QScrollArea>(*w, "scroll");
     QScrollBar* bar = area->verticalScrollBar();
@@ -367,16 +368,16 @@ TEST_F(SmartWindow, ManyRowsKeepTheirOrderAndSpacingAcrossTheList) {
     QStringList expected;
     for (int i = 0; i < 150; ++i) {
         const RiskLevel risk = i < 70 ? RiskLevel::HIGH : RiskLevel::SAFE;
-        results << rated(qPrintable(QStringLiteral("com.app%1").arg(i, 3, 10, QChar(u'0'))), risk);
+        results << rated(qPrintable(u"com.app%1"_s.arg(i, 3, 10, QChar(u'0'))), risk);
         expected << results.last().package;
     }
     SmartAppListWindow* w = open(results);
     EXPECT_EQ(texts_of(on_screen_order<QCheckBox>(*w, {})), expected);
-    const QList<QWidget*> rows = on_screen_order<QWidget>(*w, QStringLiteral("row"));
+    const QList<QWidget*> rows = on_screen_order<QWidget>(*w, u"row"_s);
     ASSERT_EQ(rows.size(), 150);
     const auto top = [&](QWidget* x) { return x->mapTo(w, QPoint(0, 0)).y(); };
-    const int safe_band = top(find_widget<QWidget>(*w, QStringLiteral("section_safe")));
-    EXPECT_LT(top(find_widget<QWidget>(*w, QStringLiteral("section_high"))), top(rows[0]));
+    const int safe_band = top(find_widget<QWidget>(*w, u"section_safe"_s));
+    EXPECT_LT(top(find_widget<QWidget>(*w, u"section_high"_s)), top(rows[0]));
     EXPECT_LT(top(rows[69]), safe_band);
     EXPECT_LT(safe_band, top(rows[70]));
     // Within a section each row starts where the one above it ends, as in one column.
@@ -391,18 +392,15 @@ TEST_F(SmartWindow, ManyRowsKeepTheirOrderAndSpacingAcrossTheList) {
 TEST_F(SmartWindow, RowsShowOnePlaceholderAndTheirOwnIconWhenCached) {
     // A cached icon in the data folder is delivered to its row; the other row keeps the
     // placeholder, which every row shares.
-    const QString data_dir = QDir(config_dir()).filePath(QStringLiteral("quorvel_fonwick"));
     QImage cached(48, 48, QImage::Format_RGBA8888);
     cached.fill(QColor(0, 200, 0));
-    ASSERT_TRUE(QDir().mkpath(data_dir + QStringLiteral("/icons")));
-    ASSERT_TRUE(cached.save(data_dir + QStringLiteral("/icons/com.cached.png")));
-    IconConfig icons = offline_icons(program_dir());
-    icons.data_dir = data_dir;
+    ASSERT_TRUE(QDir().mkpath(icon_cache_dir()));
+    ASSERT_TRUE(cached.save(cached_icon_file(u"com.cached"_s)));
     auto* w = new SmartAppListWindow(
-        main_window, {rated("com.cached", RiskLevel::HIGH), rated("com.other", RiskLevel::SAFE)},
-        icons);
+        m_main_window, {rated("com.cached", RiskLevel::HIGH), rated("com.other", RiskLevel::SAFE)},
+        cached_icons());
     w->show();
-    const QList<QLabel*> labels = on_screen_order<QLabel>(*w, QStringLiteral("icon_lbl"));
+    const QList<QLabel*> labels = on_screen_order<QLabel>(*w, u"icon_lbl"_s);
     ASSERT_EQ(labels.size(), 2);
     const auto centre = [](QLabel* l) {
         const QImage image = l->pixmap().toImage();
@@ -416,19 +414,16 @@ TEST_F(SmartWindow, RowsShowOnePlaceholderAndTheirOwnIconWhenCached) {
 }
 
 TEST_F(SmartWindow, IconsArrivingAfterTheWindowClosedAreDropped) {
-    const QString data_dir = QDir(config_dir()).filePath(QStringLiteral("quorvel_fonwick"));
     QImage cached(48, 48, QImage::Format_RGBA8888);
     cached.fill(Qt::green);
-    ASSERT_TRUE(QDir().mkpath(data_dir + QStringLiteral("/icons")));
+    ASSERT_TRUE(QDir().mkpath(icon_cache_dir()));
     QList<ScanResult> rows;
     for (int i = 0; i < 12; ++i) {
-        const QString package = QStringLiteral("com.c%1").arg(i);
-        ASSERT_TRUE(cached.save(data_dir + "/icons/" + package + ".png"));
+        const QString package = u"com.c%1"_s.arg(i);
+        ASSERT_TRUE(cached.save(cached_icon_file(package)));
         rows << rated(qPrintable(package), RiskLevel::SAFE);
     }
-    IconConfig icons = offline_icons(program_dir());
-    icons.data_dir = data_dir;
-    QPointer<SmartAppListWindow> w = new SmartAppListWindow(main_window, rows, icons);
+    QPointer<SmartAppListWindow> w = new SmartAppListWindow(m_main_window, rows, cached_icons());
     w->close();
     // The hand-offs queued by the rows' threads run after the window is gone, and do nothing.
     wait_until([] { return false; }, std::chrono::milliseconds(500));
@@ -441,11 +436,10 @@ class SmartWindowStore : public SmartWindow {
     static constexpr auto PAGE_TIMEOUT = std::chrono::seconds(1);
 
     IconConfig store_icons() const {
-        IconConfig icons = offline_icons(program_dir());
-        icons.data_dir = QDir(config_dir()).filePath(QStringLiteral("quorvel_fonwick"));
-        icons.default_url = server.url(DEFAULT_PATH);
-        icons.store_url = server.url({});
-        icons.ca_file = server.ca_file();
+        IconConfig icons = cached_icons();
+        icons.default_url = m_server.url(DEFAULT_PATH);
+        icons.store_url = m_server.url({});
+        icons.ca_file = m_server.ca_file();
         icons.page_timeout = PAGE_TIMEOUT;
         return icons;
     }
@@ -454,31 +448,28 @@ class SmartWindowStore : public SmartWindow {
     }
     // The page of `package` stalls without a byte, so its look-up ends after the time-out.
     void page_stalls(const QString& package) {
-        server.route(page_path(package), HttpRoute::ok("x", HttpRoute::Mode::slow));
+        m_server.route(page_path(package), HttpRoute::ok("x", HttpRoute::Mode::slow));
     }
     // The store knows `package`: its page names a picture.
     void store_knows(const QString& package) {
-        server.route(page_path(package),
-                     HttpRoute::ok("<meta property=\"og:image\" content=\"" +
-                                   server.url("/img/" + package).toUtf8() + "\">"));
+        m_server.route(page_path(package),
+                       HttpRoute::ok("<meta property=\"og:image\" content=\"" +
+                                     m_server.url("/img/" + package).toUtf8() + "\">"));
         QImage picture(48, 48, QImage::Format_RGBA8888);
         picture.fill(QColor(0, 120, 200));
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         picture.save(&buffer, "PNG");
-        server.route("/img/" + package + "=s128", HttpRoute::ok(png));
-    }
-    QString cache_file(const QString& package) const {
-        return *store_icons().data_dir + "/icons/" + package + ".png";
+        m_server.route("/img/" + package + "=s128", HttpRoute::ok(png));
     }
     static QColor centre(QLabel* label) {
         const QImage image = label->pixmap().toImage();
         return image.pixelColor(image.width() / 2, image.height() / 2);
     }
 
-    const QString DEFAULT_PATH = QStringLiteral("/default.png");
-    HttpsServer server;
+    static inline const QString DEFAULT_PATH = u"/default.png"_s;
+    HttpsServer m_server;
 };
 
 // The placeholder picture is missing and its download fails (no route), so the window shows the
@@ -488,27 +479,27 @@ TEST_F(SmartWindowStore, TwelveRowsLookUpFiveAtOnceInRowOrderAndFailuresRepaintN
     constexpr int ROWS = 12;
     QList<ScanResult> rows;
     for (int i = 0; i < ROWS; ++i) {
-        const QString package = QStringLiteral("com.r%1").arg(i, 2, 10, QChar(u'0'));
+        const QString package = u"com.r%1"_s.arg(i, 2, 10, QChar(u'0'));
         page_stalls(package);
         rows << rated(qPrintable(package), RiskLevel::SAFE);
     }
-    auto* w = new SmartAppListWindow(main_window, rows, store_icons());
+    auto* w = new SmartAppListWindow(m_main_window, rows, store_icons());
     w->show();
-    const QList<QLabel*> labels = on_screen_order<QLabel>(*w, QStringLiteral("icon_lbl"));
+    const QList<QLabel*> labels = on_screen_order<QLabel>(*w, u"icon_lbl"_s);
     const qint64 placeholder = labels[0]->pixmap().cacheKey();
     // The window's own placeholder, then a page and a new placeholder for each row.
-    ASSERT_TRUE(wait_until([&] { return server.requests().size() == 1 + 2 * ROWS; },
+    ASSERT_TRUE(wait_until([&] { return m_server.requests().size() == 1 + 2 * ROWS; },
                            std::chrono::seconds(60)));
     drain_events();
 
     QList<int> started;
     int running = 0, most = 0;
-    for (const HttpRequest& r : server.requests().mid(1)) {
-        if (r.path == DEFAULT_PATH) {
+    for (const QString& path : requested_paths(m_server).mid(1)) {
+        if (path == DEFAULT_PATH) {
             --running;
             continue;
         }
-        started << r.path.section(u'=', 1).section(u'&', 0, 0).mid(5).toInt();
+        started << path.section(u'=', 1).section(u'&', 0, 0).mid(5).toInt();
         most = std::max(most, ++running);
     }
     EXPECT_EQ(most, 5);
@@ -522,16 +513,16 @@ TEST_F(SmartWindowStore, TwelveRowsLookUpFiveAtOnceInRowOrderAndFailuresRepaintN
 }
 
 TEST_F(SmartWindowStore, ANewPlaceholderUnlikeTheShownOneIsShown) {
-    page_stalls(QStringLiteral("com.stalls"));
-    auto* w =
-        new SmartAppListWindow(main_window, {rated("com.stalls", RiskLevel::SAFE)}, store_icons());
+    page_stalls(u"com.stalls"_s);
+    auto* w = new SmartAppListWindow(m_main_window, {rated("com.stalls", RiskLevel::SAFE)},
+                                     store_icons());
     w->show();
-    auto* label = find_widget<QLabel>(*w, QStringLiteral("icon_lbl"));
+    auto* label = find_widget<QLabel>(*w, u"icon_lbl"_s);
     EXPECT_EQ(centre(label), QColor(0x46, 0x4B, 0x5A));
     // The picture appears while the look-up waits, so its failure makes a placeholder of it.
     QImage picture(48, 48, QImage::Format_RGBA8888);
     picture.fill(QColor(200, 0, 0));
-    ASSERT_TRUE(picture.save(QDir(program_dir()).filePath(QStringLiteral("default.png"))));
+    ASSERT_TRUE(picture.save(placeholder_file()));
     EXPECT_TRUE(wait_until([&] { return centre(label) == QColor(200, 0, 0); }));
 }
 
@@ -539,17 +530,17 @@ TEST_F(SmartWindowStore, AClosedWindowsLookUpsStillFetchAndCacheTheirIcons) {
     // More rows than look-ups at once, so rows not yet begun when the window closed are done too.
     QList<ScanResult> rows;
     for (int i = 0; i < 8; ++i) {
-        const QString package = QStringLiteral("com.k%1").arg(i);
+        const QString package = u"com.k%1"_s.arg(i);
         store_knows(package);
         rows << rated(qPrintable(package), RiskLevel::SAFE);
     }
-    QPointer<SmartAppListWindow> w = new SmartAppListWindow(main_window, rows, store_icons());
+    QPointer<SmartAppListWindow> w = new SmartAppListWindow(m_main_window, rows, store_icons());
     w->show();
     w->close();
     ASSERT_TRUE(wait_until([&] { return w.isNull(); }));
     EXPECT_TRUE(wait_until([&] {
         return std::all_of(rows.begin(), rows.end(), [&](const ScanResult& r) {
-            return QImage(cache_file(r.package)).size() == QSize(48, 48);
+            return QImage(cached_icon_file(r.package)).size() == QSize(48, 48);
         });
     }));
 }
@@ -566,21 +557,18 @@ TEST_F(SmartWindow, Screenshot) {
         rated("com.notes.simple", RiskLevel::SAFE),
         rated("org.example.reader", RiskLevel::SAFE),
     };
-    const QString data_dir = QDir(config_dir()).filePath(QStringLiteral("quorvel_fonwick"));
-    cache_icons(data_dir, {"com.cleaner.boost", "com.weather.widget", "com.music.player",
-                           "org.example.reader"});
-    IconConfig icons = offline_icons(program_dir());
-    icons.data_dir = data_dir;
-    auto* w = new SmartAppListWindow(main_window, results, icons);
+    cache_icons(
+        {"com.cleaner.boost", "com.weather.widget", "com.music.player", "org.example.reader"});
+    auto* w = new SmartAppListWindow(m_main_window, results, cached_icons());
     w->show();
-    const QList<QLabel*> labels = on_screen_order<QLabel>(*w, QStringLiteral("icon_lbl"));
+    const QList<QLabel*> labels = on_screen_order<QLabel>(*w, u"icon_lbl"_s);
     const qint64 placeholder = labels[1]->pixmap().cacheKey();
     wait_until([&] {
         return labels[0]->pixmap().cacheKey() != placeholder &&
                labels[5]->pixmap().cacheKey() != placeholder;
     });
     drain_events();
-    EXPECT_FALSE(save_screenshot(w, QStringLiteral("smart_scan_window")).isEmpty());
+    EXPECT_FALSE(save_screenshot(w, u"smart_scan_window"_s).isEmpty());
 }
 
 }  // namespace

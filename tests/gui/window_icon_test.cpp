@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "gui/main_window.h"
-#include "support/fixtures.h"
+#include "support/fixtures_gui.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -32,7 +34,7 @@ void PrintTo(Logo logo, std::ostream* os) {
 class WindowIcon : public FreshFolders, public ::testing::WithParamInterface<Logo> {};
 
 TEST_P(WindowIcon, UsesLogoOnlyWhenItDecodes) {
-    const QString path = QDir(program_dir()).filePath(QStringLiteral("logo.png"));
+    const QString path = QDir(program_dir()).filePath(u"logo.png"_s);
     switch (GetParam()) {
         case Logo::Missing:
             break;
@@ -56,10 +58,10 @@ TEST_P(WindowIcon, UsesLogoOnlyWhenItDecodes) {
                   app->windowIcon().pixmap(32).toImage().pixelColor(16, 16) == QColor(Qt::red),
               valid);
     // No log line tells of the logo either way.
-    for (const QString& line : log_lines(*app)) EXPECT_FALSE(line.contains(QLatin1String("logo")));
+    for (const QString& line : log_lines(*app)) EXPECT_FALSE(line.contains(u"logo"_s));
 }
 
-INSTANTIATE_TEST_SUITE_P(LogoCases, WindowIcon,
+INSTANTIATE_TEST_SUITE_P(Cases, WindowIcon,
                          ::testing::Values(Logo::Missing, Logo::NotAnImage, Logo::Folder,
                                            Logo::Valid),
                          [](const auto& info) { return std::string(name_of(info.param)); });

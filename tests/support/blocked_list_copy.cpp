@@ -13,6 +13,8 @@
 
 #include "apps/blocked_list.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "save") == 0) {
         const QString dir = QString::fromLocal8Bit(argv[2]);
@@ -30,8 +32,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "hold-lock") == 0) {
-        QLockFile lock(QString::fromLocal8Bit(argv[2]) +
-                       QStringLiteral("/disabled_autostart.json.lock"));
+        QLockFile lock(QString::fromLocal8Bit(argv[2]) + u"/disabled_autostart.json.lock"_s);
         if (!lock.tryLock(0)) return 1;
         std::printf("locked\n");
         std::fflush(stdout);

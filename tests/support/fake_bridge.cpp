@@ -12,14 +12,16 @@
 
 #include "bridge/bridge.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 QJsonObject to_json(const FakeAnswer& a) {
     QJsonObject o;
-    o.insert(QStringLiteral("out"), QString::fromLatin1(a.out.toBase64()));
-    o.insert(QStringLiteral("err"), QString::fromLatin1(a.err.toBase64()));
-    o.insert(QStringLiteral("exit"), a.exit_code);
-    o.insert(QStringLiteral("delay_ms"), a.delay_ms);
+    o.insert(u"out"_s, QString::fromLatin1(a.out.toBase64()));
+    o.insert(u"err"_s, QString::fromLatin1(a.err.toBase64()));
+    o.insert(u"exit"_s, a.exit_code);
+    o.insert(u"delay_ms"_s, a.delay_ms);
     return o;
 }
 
@@ -29,7 +31,7 @@ FakeAnswer devices_listing(const QList<QPair<QString, QString>>& phones) {
     QByteArray out("List of devices attached\n");
     for (const auto& [serial, state] : phones) out += (serial + u'\t' + state + u'\n').toUtf8();
     out += '\n';
-    return {out, {}, 0, 0};
+    return FakeAnswer::said(out);
 }
 
 FakeBridge::FakeBridge(const QString& bin_dir) : m_dir(bin_dir) {
@@ -65,13 +67,13 @@ void FakeBridge::write_scenario() const {
     QJsonArray answers;
     for (const auto& [args, answer] : m_answers) {
         QJsonObject o = to_json(answer);
-        o.insert(QStringLiteral("args"), QJsonArray::fromStringList(args));
+        o.insert(u"args"_s, QJsonArray::fromStringList(args));
         answers.append(o);
     }
     QJsonObject scenario;
-    scenario.insert(QStringLiteral("answers"), answers);
-    if (m_has_fallback) scenario.insert(QStringLiteral("fallback"), to_json(m_fallback));
-    QSaveFile file(QDir(m_dir).filePath(QStringLiteral("fake_adb.json")));
+    scenario.insert(u"answers"_s, answers);
+    if (m_has_fallback) scenario.insert(u"fallback"_s, to_json(m_fallback));
+    QSaveFile file(QDir(m_dir).filePath(u"fake_adb.json"_s));
     if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the scenario");
     file.write(QJsonDocument(scenario).toJson(QJsonDocument::Compact));
     if (!file.commit()) throw std::runtime_error("cannot write the scenario");
@@ -79,7 +81,7 @@ void FakeBridge::write_scenario() const {
 
 QList<QStringList> FakeBridge::journal() const {
     QList<QStringList> lists;
-    QFile file(QDir(m_dir).filePath(QStringLiteral("fake_adb.journal")));
+    QFile file(QDir(m_dir).filePath(u"fake_adb.journal"_s));
     if (!file.open(QIODevice::ReadOnly)) return lists;
     for (const QByteArray& line : file.readAll().split('\n')) {
         if (line.isEmpty()) continue;
@@ -98,7 +100,7 @@ int FakeBridge::count(const QStringList& args) const {
 
 QList<qint64> FakeBridge::pids() const {
     QList<qint64> ids;
-    QFile file(QDir(m_dir).filePath(QStringLiteral("fake_adb.pids")));
+    QFile file(QDir(m_dir).filePath(u"fake_adb.pids"_s));
     if (!file.open(QIODevice::ReadOnly)) return ids;
     for (const QByteArray& line : file.readAll().split('\n'))
         if (!line.isEmpty()) ids << line.toLongLong();

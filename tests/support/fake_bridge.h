@@ -7,12 +7,34 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+
 // One answer of the fake bridge: exact bytes on each output, an exit code, a delay before output.
+// Tests build answers through the named factories, so each reads as what the bridge does.
 struct FakeAnswer {
-    QByteArray out;
-    QByteArray err;
+    QByteArray out = {};
+    QByteArray err = {};
     int exit_code = 0;
     int delay_ms = 0;
+
+    // `out` on standard output alone.
+    static FakeAnswer said(const QByteArray& out, int exit_code = 0) {
+        return {.out = out, .exit_code = exit_code};
+    }
+    // `err` on standard error alone; the bridge's own errors come with exit code 0 as well.
+    static FakeAnswer failed(const QByteArray& err, int exit_code) {
+        return {.err = err, .exit_code = exit_code};
+    }
+    // Something on both outputs.
+    static FakeAnswer wrote(const QByteArray& out, const QByteArray& err, int exit_code = 0) {
+        return {.out = out, .err = err, .exit_code = exit_code};
+    }
+    // No output and exit code 0.
+    static FakeAnswer silent() { return {}; }
+    // `out` only after `delay`; longer than a run's limit, it is a phone that stopped answering.
+    static FakeAnswer slow(std::chrono::milliseconds delay, const QByteArray& out = {}) {
+        return {.out = out, .delay_ms = static_cast<int>(delay.count())};
+    }
 };
 
 // "List of devices attached", one line per (serial, state) pair, then an empty line.

@@ -1,9 +1,8 @@
-// Per-test folders, waiting helpers, and helpers for tests that build a main window (those are
-// built into test_support_gui).
+// Per-test folders, waiting on the event loop, and files: the helpers of every test. Those of tests
+// that build widgets are in fixtures_gui.h.
 #pragma once
 
-#include <QDir>
-#include <QObject>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -13,13 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include "bridge/bridge.h"
 #include "platform/folders.h"
 #include "platform/settings.h"
 #include "support/qt_print.h"
 
-class FonwickToolApp;
-class QWidget;
+class HttpsServer;
 
 // A fresh program folder (its path holds a space) and a fresh per-user folder for each test,
 // handed to a main window as folders(). XDG_CONFIG_HOME and APPDATA point into them for the test's
@@ -29,11 +26,21 @@ class FreshFolders : public ::testing::Test {
     void SetUp() override;
 
     QString program_dir() const { return m_program_dir; }
-    QString bin_dir() const { return QDir(m_program_dir).filePath(QStringLiteral("bin")); }
+    QString bin_dir() const;
+    // The placeholder picture beside the program, default.png.
+    QString placeholder_file() const;
     QString config_dir() const { return m_config_dir; }
     QString root() const { return m_root.path(); }
-    // The program folder and quorvel_fonwick under the configuration folder.
+    // The per-user folder: quorvel_fonwick under the configuration folder, made by the first
+    // save into it. The blocked list and the icon cache lie in it.
+    QString user_data_dir() const { return user_data_dir_under(m_config_dir); }
+    QString blocked_list_file() const;
+    QString icon_cache_dir() const;
+    QString cached_icon_file(const QString& package) const;
+    // The program folder and the per-user folder.
     Folders folders() const;
+    // The per-user folder the program forms under the configuration folder `config_home`.
+    static QString user_data_dir_under(const QString& config_home);
 
     // Settings pointing nowhere: an unreachable download folder and no digests.
     static Settings offline_settings();
@@ -44,17 +51,6 @@ class FreshFolders : public ::testing::Test {
     QString m_config_dir;
 };
 
-// Builds and shows a main window. It is never destroyed (the process ends after the test), so a
-// detached worker of the window never meets freed memory.
-FonwickToolApp* make_app(const Settings& settings, const Folders& folders,
-                         bridge::Limits limits = {});
-
-// The widget of type W named `name` under `root`; null when there is none.
-template <typename W>
-W* find_widget(const QObject& root, const QString& name) {
-    return root.findChild<W*>(name);
-}
-
 // Runs the event loop until `done` holds or `limit` passes; returns whether it holds.
 bool wait_until(const std::function<bool()>& done,
                 std::chrono::milliseconds limit = std::chrono::seconds(20));
@@ -62,15 +58,11 @@ bool wait_until(const std::function<bool()>& done,
 // Lets the event loop run the hand-offs already queued.
 void drain_events();
 
-// The log's lines (the text of the box named "log_textbox" split at "\n", without the empty
-// piece after the last newline).
-QStringList log_lines(const FonwickToolApp& app);
-
-// Writes a picture of `widget` to the build folder's screenshots/<name>.png; returns its path.
-QString save_screenshot(QWidget* widget, const QString& name);
-
 // Writes `data` to `path`, creating folders; fails the test when that is impossible.
 void write_file(const QString& path, const QByteArray& data);
 
 // The bytes of the file at `path`; empty when it cannot be read.
 QByteArray read_file(const QString& path);
+
+// The path of every request `server` received, in order.
+QStringList requested_paths(const HttpsServer& server);

@@ -8,10 +8,14 @@
 
 #include "apps/autostart_block.h"
 #include "apps/blocked_list.h"
-#include "support/batch_fixture.h"
+#include "support/bridge_fixture.h"
 #include "support/case_names.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
+
+using namespace std::chrono_literals;
 
 const QStringList QUERY{"shell",        "pm", "query-receivers",
                         "--components", "-a", "android.intent.action.BOOT_COMPLETED"};
@@ -28,29 +32,30 @@ QStringList force_stop(const QString& pkg) {
 
 const QStringList CLOSING{
     "\nDone! Auto-start restricted for selected apps.",
-    QString::fromUtf8(
-        "NOTE: App can still be opened manually \u2014 only background auto-launch is blocked."),
+    u"NOTE: App can still be opened manually \u2014 only background auto-launch is blocked."_s,
     "Restart the phone to confirm auto-start is gone."};
 
 QString restricted(const QString& pkg) {
     return "  [OK] Background restricted: " + pkg + " (restart phone to verify)";
 }
 
-class AutostartBlock : public BatchFixture {
+class AutostartBlock : public BridgeFixture {
   protected:
     void run(const QStringList& packages, bridge::Limits limits = {}) {
-        run_autostart_block(adb(limits), packages, data_dir(), sink());
+        run_autostart_block(adb(limits), packages, user_data_dir(), sink());
     }
-    QSet<QString> blocked() const { return load_blocked_list(data_dir()); }
+    QSet<QString> blocked() const { return load_blocked_list(user_data_dir()); }
 };
 
 TEST_F(AutostartBlock, BlocksTickedAppsOnlyWithTheirLinesCommandsAndSaves) {
-    fake->answer(QUERY, out("com.none.x/.Elsewhere\n  com.two/.BootA  \ncom.listed/.Boot\n"
-                            "com.two/.BootB\n"));
-    fake->answer(disable_user("com.two/.BootA"), out("Error: java.lang.SecurityException\n", 1));
-    fake->answer(disable_user("com.two/.BootB"),
-                 out("Component {com.two/.BootB} new state: disabled-user\n"));
-    fake->fallback(out(""));
+    fake().answer(QUERY,
+                  FakeAnswer::said("com.none.x/.Elsewhere\n  com.two/.BootA  \ncom.listed/.Boot\n"
+                                   "com.two/.BootB\n"));
+    fake().answer(disable_user("com.two/.BootA"),
+                  FakeAnswer::said("Error: java.lang.SecurityException\n", 1));
+    fake().answer(disable_user("com.two/.BootB"),
+                  FakeAnswer::said("Component {com.two/.BootB} new state: disabled-user\n"));
+    fake().fallback(FakeAnswer::silent());
 
     run({"com.none", "com.two"});
 
@@ -60,7 +65,7 @@ TEST_F(AutostartBlock, BlocksTickedAppsOnlyWithTheirLinesCommandsAndSaves) {
                                     "  [OK] Auto-start fully blocked: com.two"}) +
                            CLOSING);
     // com.listed has a receiver but was not ticked: nothing is sent for it.
-    EXPECT_EQ(fake->journal(),
+    EXPECT_EQ(fake().journal(),
               (QList<QStringList>{QUERY, deny_background("com.none"), force_stop("com.none"),
                                   disable_user("com.two/.BootA"), disable_user("com.two/.BootB"),
                                   deny_background("com.two"), force_stop("com.two")}));
@@ -81,9 +86,9 @@ class DisabledRule : public AutostartBlock, public ::testing::WithParamInterface
 
 // "disabled" in standard output (any case) or exit code 0 counts; the closing line follows.
 TEST_P(DisabledRule, DecidesWhetherTheReceiverCounts) {
-    fake->answer(QUERY, out("com.a/.Boot\n"));
-    fake->answer(disable_user("com.a/.Boot"), GetParam().answer);
-    fake->fallback(out(""));
+    fake().answer(QUERY, FakeAnswer::said("com.a/.Boot\n"));
+    fake().answer(disable_user("com.a/.Boot"), GetParam().answer);
+    fake().fallback(FakeAnswer::silent());
     run({"com.a"});
     const QStringList expected =
         GetParam().counts
@@ -95,50 +100,52 @@ TEST_P(DisabledRule, DecidesWhetherTheReceiverCounts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, DisabledRule,
-    ::testing::Values(
-        DisabledCase{
-            "MixedCaseWordWithNonZeroExit", {"new state: DisAbled-User\n", {}, 1, 0}, true},
-        DisabledCase{"ExitZeroWithoutWord", {"", {}, 0, 0}, true},
-        DisabledCase{"NeitherWordNorExitZero", {"Error: unknown component\n", {}, 255, 0}, false},
-        DisabledCase{"WordOnlyOnStandardError", {"", "disabled\n", 1, 0}, false}),
+    Cases, DisabledRule,
+    ::testing::Values(DisabledCase{"MixedCaseWordWithNonZeroExit",
+                                   FakeAnswer::said("new state: DisAbled-User\n", 1), true},
+                      DisabledCase{"ExitZeroWithoutWord", FakeAnswer::silent(), true},
+                      DisabledCase{"NeitherWordNorExitZero",
+                                   FakeAnswer::said("Error: unknown component\n", 255), false},
+                      DisabledCase{"WordOnlyOnStandardError", FakeAnswer::failed("disabled\n", 1),
+                                   false}),
     ByCaseName());
 
 TEST_F(AutostartBlock, ComponentsReachThePhoneQuotedAndTheLogAsPrinted) {
     // A nested class's `$` would be expanded by the phone's shell; a further slash ends the class.
-    fake->answer(QUERY, out("com.foo/com.foo.Start$Receiver\ncom.foo/com.foo.Outer/Inner\n"));
-    fake->fallback(out(""));
+    fake().answer(
+        QUERY, FakeAnswer::said("com.foo/com.foo.Start$Receiver\ncom.foo/com.foo.Outer/Inner\n"));
+    fake().fallback(FakeAnswer::silent());
     run({"com.foo"});
     EXPECT_EQ(lines(), QStringList({"Disabling auto-start: com.foo...",
                                     "  [OK] Boot receiver disabled: com.foo.Start$Receiver",
                                     "  [OK] Boot receiver disabled: com.foo.Outer",
                                     "  [OK] Auto-start fully blocked: com.foo"}) +
                            CLOSING);
-    const QList<QStringList> journal = fake->journal();
+    const QList<QStringList> journal = fake().journal();
     ASSERT_EQ(journal.size(), 5);
     EXPECT_EQ(journal[1], disable_user("'com.foo/com.foo.Start$Receiver'"));
     EXPECT_EQ(journal[2], disable_user("com.foo/com.foo.Outer/Inner"));
 }
 
 TEST_F(AutostartBlock, QueryPastItsLimitLeavesEveryAppRestrictedAndSaved) {
-    fake->answer(QUERY, hangs());
-    fake->fallback(out(""));
+    fake().answer(QUERY, FakeAnswer::slow(60s));
+    fake().fallback(FakeAnswer::silent());
     bridge::Limits limits;
     limits.query = std::chrono::milliseconds(1500);
     run({"com.a", "com.b"}, limits);
     EXPECT_EQ(lines(), QStringList({"Disabling auto-start: com.a...", restricted("com.a"),
                                     "Disabling auto-start: com.b...", restricted("com.b")}) +
                            CLOSING);
-    EXPECT_EQ(fake->journal(),
+    EXPECT_EQ(fake().journal(),
               (QList<QStringList>{QUERY, deny_background("com.a"), force_stop("com.a"),
                                   deny_background("com.b"), force_stop("com.b")}));
     EXPECT_EQ(blocked(), (QSet<QString>{"com.a", "com.b"}));
 }
 
 TEST_F(AutostartBlock, RunThatCannotBeCarriedOutSkipsTheRestOfItsAppOnly) {
-    fake->answer(QUERY, out("com.bad/.Boot\ncom.good/.Boot\n"));
-    fake->answer(disable_user("com.bad/.Boot"), out("not text \xff\xfe\n"));
-    fake->fallback(out(""));
+    fake().answer(QUERY, FakeAnswer::said("com.bad/.Boot\ncom.good/.Boot\n"));
+    fake().answer(disable_user("com.bad/.Boot"), FakeAnswer::said("not text \xff\xfe\n"));
+    fake().fallback(FakeAnswer::silent());
     run({"com.bad", "com.good"});
     EXPECT_EQ(
         lines(),
@@ -148,7 +155,7 @@ TEST_F(AutostartBlock, RunThatCannotBeCarriedOutSkipsTheRestOfItsAppOnly) {
                      "Disabling auto-start: com.good...", "  [OK] Boot receiver disabled: .Boot",
                      "  [OK] Auto-start fully blocked: com.good"}) +
             CLOSING);
-    EXPECT_EQ(fake->count(force_stop("com.bad")), 0);
+    EXPECT_EQ(fake().count(force_stop("com.bad")), 0);
     EXPECT_EQ(blocked(), QSet<QString>{"com.good"});
 }
 
@@ -170,11 +177,11 @@ class BridgeOwnError : public AutostartBlock,
 // counts; only the background and stop runs tell that no phone got the change.
 TEST_P(BridgeOwnError, FailsTheAppWithoutSavingOnlyWhenThePhoneWasNotReached) {
     const UnreachedCase& c = GetParam();
-    fake->answer(QUERY, out("com.gone/.Boot\n"));
-    fake->answer(disable_user("com.gone/.Boot"), out(""));
-    fake->answer(deny_background("com.gone"), c.background);
-    fake->answer(force_stop("com.gone"), c.stop);
-    fake->fallback(out(""));
+    fake().answer(QUERY, FakeAnswer::said("com.gone/.Boot\n"));
+    fake().answer(disable_user("com.gone/.Boot"), FakeAnswer::silent());
+    fake().answer(deny_background("com.gone"), c.background);
+    fake().answer(force_stop("com.gone"), c.stop);
+    fake().fallback(FakeAnswer::silent());
     run({"com.gone", "com.next"});
     const QStringList gone = c.reached ? QStringList{"  [OK] Auto-start fully blocked: com.gone"}
                                        : QStringList{
@@ -188,41 +195,42 @@ TEST_P(BridgeOwnError, FailsTheAppWithoutSavingOnlyWhenThePhoneWasNotReached) {
     const QSet<QString> saved =
         c.reached ? QSet<QString>{"com.gone", "com.next"} : QSet<QString>{"com.next"};
     EXPECT_EQ(blocked(), saved);
-    EXPECT_EQ(fake->count(force_stop("com.gone")), c.stop_sent ? 1 : 0);
+    EXPECT_EQ(fake().count(force_stop("com.gone")), c.stop_sent ? 1 : 0);
 }
 
 const QByteArray NO_DEVICES = "error: no devices/emulators found\n";
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, BridgeOwnError,
+    Cases, BridgeOwnError,
     ::testing::Values(
-        UnreachedCase{"BackgroundRunNoDevices", {"", NO_DEVICES, 1, 0}, {}, false, false},
-        UnreachedCase{"StopRunNoDevices", {}, {"", NO_DEVICES, 1, 0}, false, true},
+        UnreachedCase{"BackgroundRunNoDevices", FakeAnswer::failed(NO_DEVICES, 1),
+                      FakeAnswer::silent(), false, false},
+        UnreachedCase{"StopRunNoDevices", FakeAnswer::silent(), FakeAnswer::failed(NO_DEVICES, 1),
+                      false, true},
         // A bridge whose server was not running says so first.
         UnreachedCase{"AfterTheServerStarted",
-                      {"",
-                       "* daemon not running; starting now at tcp:5037\r\n"
-                       "* daemon started successfully\r\n  " +
-                           NO_DEVICES,
-                       1, 0},
-                      {},
-                      false,
-                      false},
+                      FakeAnswer::failed("* daemon not running; starting now at tcp:5037\r\n"
+                                         "* daemon started successfully\r\n  " +
+                                             NO_DEVICES,
+                                         1),
+                      FakeAnswer::silent(), false, false},
         // Output from the phone: it was reached, and the result stays unexamined.
-        UnreachedCase{"PhoneAnsweredToo", {"Unknown package\n", NO_DEVICES, 1, 0}, {}, true, true},
-        UnreachedCase{"ExitZero", {"", NO_DEVICES, 0, 0}, {}, true, true},
-        UnreachedCase{"PhoneToolsOwnError",
-                      {"", "Error: Unknown operation string: RUN_IN_BACKGROUND\n", 255, 0},
-                      {"", "Security exception: Permission Denial\n", 255, 0},
-                      true,
+        UnreachedCase{"PhoneAnsweredToo", FakeAnswer::wrote("Unknown package\n", NO_DEVICES, 1),
+                      FakeAnswer::silent(), true, true},
+        UnreachedCase{"ExitZero", FakeAnswer::failed(NO_DEVICES, 0), FakeAnswer::silent(), true,
                       true},
-        UnreachedCase{"NonZeroExitAlone", {"", "", 1, 0}, {"", "", 1, 0}, true, true}),
+        UnreachedCase{
+            "PhoneToolsOwnError",
+            FakeAnswer::failed("Error: Unknown operation string: RUN_IN_BACKGROUND\n", 255),
+            FakeAnswer::failed("Security exception: Permission Denial\n", 255), true, true},
+        UnreachedCase{"NonZeroExitAlone", FakeAnswer::said("", 1), FakeAnswer::said("", 1), true,
+                      true}),
     ByCaseName());
 
 TEST_F(AutostartBlock, SaveThatFailsIsLoggedAndTheAppStillGetsItsClosingLine) {
-    fake->fallback(out(""));
+    fake().fallback(FakeAnswer::silent());
     // A file where the per-user folder should be: the folder cannot be made.
-    write_file(data_dir(), "in the way");
+    write_file(user_data_dir(), "in the way");
     run({"com.a"});
     const QStringList got = lines();
     ASSERT_EQ(got.size(), 3 + CLOSING.size()) << got.join('|');
@@ -232,13 +240,13 @@ TEST_F(AutostartBlock, SaveThatFailsIsLoggedAndTheAppStillGetsItsClosingLine) {
 }
 
 TEST_F(AutostartBlock, TwoBatchesSavingAtOnceLoseNoName) {
-    fake->fallback(out(""));
+    fake().fallback(FakeAnswer::silent());
     const QStringList first{"com.a1", "com.a2", "com.a3", "com.a4"};
     const QStringList second{"com.b1", "com.b2", "com.b3", "com.b4"};
     const bridge::Bridge bridge = adb();
     const LogSink log = sink();
-    std::thread other([&] { run_autostart_block(bridge, second, data_dir(), log); });
-    run_autostart_block(bridge, first, data_dir(), log);
+    std::thread other([&] { run_autostart_block(bridge, second, user_data_dir(), log); });
+    run_autostart_block(bridge, first, user_data_dir(), log);
     other.join();
     const QStringList all = first + second;
     EXPECT_EQ(blocked(), QSet<QString>(all.begin(), all.end()));

@@ -2,6 +2,8 @@
 
 #include "apps/bloatware.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 QStringList packages_of(const QList<BloatwareEntry>& found) {
@@ -14,10 +16,10 @@ TEST(FindBloatware, TableOrderAndLabelsWhateverTheListingOrder) {
     const QList<BloatwareEntry> found = find_bloatware(
         {"com.microsoft.skydrive", "com.android.phone", "com.samsung.android.bixby.agent"});
     ASSERT_EQ(found.size(), 2);
-    EXPECT_EQ(found[0].package, QStringLiteral("com.samsung.android.bixby.agent"));
-    EXPECT_EQ(found[0].label, QStringLiteral("Samsung Bixby (voice assistant)"));
-    EXPECT_EQ(found[1].package, QStringLiteral("com.microsoft.skydrive"));
-    EXPECT_EQ(found[1].label, QStringLiteral("OneDrive"));
+    EXPECT_EQ(found[0].package, u"com.samsung.android.bixby.agent"_s);
+    EXPECT_EQ(found[0].label, u"Samsung Bixby (voice assistant)"_s);
+    EXPECT_EQ(found[1].package, u"com.microsoft.skydrive"_s);
+    EXPECT_EQ(found[1].label, u"OneDrive"_s);
 }
 
 TEST(FindBloatware, BothGlobeOneRowsAreSeparateEntries) {

@@ -2,7 +2,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <array>
 #include <atomic>
@@ -25,20 +24,14 @@
 #include "platform/platform.h"
 #include "support/fixtures.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
-// A per-user folder that does not exist yet, inside a fresh temporary folder.
-class BlockedList : public ::testing::Test {
+// A per-user folder that does not exist yet, inside fresh folders.
+class BlockedList : public FreshFolders {
   protected:
-    QString data_dir() const {
-        return QDir(root_.path()).filePath(QStringLiteral("quorvel_fonwick"));
-    }
-    QString file() const {
-        return QDir(data_dir()).filePath(QStringLiteral("disabled_autostart.json"));
-    }
-    QString lock_file() const { return file() + QStringLiteral(".lock"); }
-
-    QTemporaryDir root_;
+    QString lock_file() const { return blocked_list_file() + u".lock"_s; }
 };
 
 // The text of the error that saving `pkg` ends with; empty when the save succeeds.
@@ -53,33 +46,33 @@ std::string save_error(const QString& data_dir, const QString& pkg,
 }
 
 TEST_F(BlockedList, ReadingWithoutFolderGivesNothingAndCreatesNothing) {
-    EXPECT_TRUE(load_blocked_list(data_dir()).isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(data_dir()));
+    EXPECT_TRUE(load_blocked_list(user_data_dir()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(user_data_dir()));
 }
 
 TEST_F(BlockedList, FirstSaveCreatesFolderAndExactBytes) {
-    save_blocked_list(data_dir(), QStringLiteral("com.example.one"));
-    EXPECT_EQ(read_file(file()), QByteArray(R"(["com.example.one"])"));
-    EXPECT_EQ(load_blocked_list(data_dir()), QSet<QString>{QStringLiteral("com.example.one")});
+    save_blocked_list(user_data_dir(), u"com.example.one"_s);
+    EXPECT_EQ(read_file(blocked_list_file()), QByteArray(R"(["com.example.one"])"));
+    EXPECT_EQ(load_blocked_list(user_data_dir()), QSet<QString>{u"com.example.one"_s});
 }
 
 TEST_F(BlockedList, ThreeSavesGiveOneLineOfThreeNamesAndRepeatsChangeNothing) {
     for (const char* name : {"com.b", "com.c", "com.a", "com.b"})
-        save_blocked_list(data_dir(), QString::fromLatin1(name));
-    EXPECT_EQ(read_file(file()), QByteArray(R"(["com.a", "com.b", "com.c"])"));
+        save_blocked_list(user_data_dir(), QString::fromLatin1(name));
+    EXPECT_EQ(read_file(blocked_list_file()), QByteArray(R"(["com.a", "com.b", "com.c"])"));
 }
 
 TEST_F(BlockedList, ZeroBytesOrNonJsonReadAsEmptyAndAreReplacedBySave) {
     for (const QByteArray& content :
          {QByteArray(), QByteArray("not json ["), QByteArray("\xff\xfe")}) {
-        write_file(file(), content);
-        EXPECT_TRUE(load_blocked_list(data_dir()).isEmpty());
-        save_blocked_list(data_dir(), QStringLiteral("com.new"));
-        EXPECT_EQ(read_file(file()), QByteArray(R"(["com.new"])"));
+        write_file(blocked_list_file(), content);
+        EXPECT_TRUE(load_blocked_list(user_data_dir()).isEmpty());
+        save_blocked_list(user_data_dir(), u"com.new"_s);
+        EXPECT_EQ(read_file(blocked_list_file()), QByteArray(R"(["com.new"])"));
     }
 }
 
-TEST(BlockedListJson, ValuesOtherThanAnArrayOfStrings) {
+TEST_F(BlockedList, JsonValuesOtherThanAnArrayOfStrings) {
     using Names = QSet<QString>;
     EXPECT_EQ(decode_blocked_list(R"(["a", 5, null, "b", "a"])"), Names({"a", "b"}));
     EXPECT_EQ(decode_blocked_list(R"({"a": 1})"), Names());
@@ -87,19 +80,19 @@ TEST(BlockedListJson, ValuesOtherThanAnArrayOfStrings) {
     EXPECT_EQ(decode_blocked_list("[\"a\""), std::nullopt);
 }
 
-TEST(BlockedListJson, EscapesGiveAsciiAndReadBack) {
-    const QString odd = QStringLiteral("q\"b\\s\b\f\n\r\t\x01\x7f") + QChar(0xe9) +
-                        QString::fromUcs4(U"\U0001F600");
+TEST_F(BlockedList, JsonEscapesGiveAsciiAndReadBack) {
+    const QString odd =
+        u"q\"b\\s\b\f\n\r\t\x01\x7f"_s + QChar(0xe9) + QString::fromUcs4(U"\U0001F600");
     const QByteArray bytes = encode_blocked_list({odd});
     EXPECT_EQ(bytes, QByteArray(R"(["q\"b\\s\b\f\n\r\t\u0001\u007f\u00e9\ud83d\ude00"])"));
     EXPECT_EQ(decode_blocked_list(bytes), QSet<QString>{odd});
 }
 
-TEST(BlockedListSave, FileThatCannotBeReadIsNotReplaced) {
-    StoredList busy{StoredList::State::unreadable, {}, QStringLiteral("held by another program")};
-    EXPECT_THROW(names_to_save(busy, QStringLiteral("com.x")), BlockedListError);
+TEST_F(BlockedList, FileThatCannotBeReadIsNotReplaced) {
+    StoredList busy{StoredList::State::unreadable, {}, u"held by another program"_s};
+    EXPECT_THROW(names_to_save(busy, u"com.x"_s), BlockedListError);
     StoredList broken{StoredList::State::invalid, {}, {}};
-    EXPECT_EQ(names_to_save(broken, QStringLiteral("com.x")), QSet<QString>{"com.x"});
+    EXPECT_EQ(names_to_save(broken, u"com.x"_s), QSet<QString>{"com.x"});
 }
 
 #ifdef Q_OS_UNIX
@@ -120,51 +113,52 @@ bool is_fifo(const QByteArray& path) {
 
 // A FIFO cannot be read as a list by anyone, root included: opening it would wait for a writer.
 TEST_F(BlockedList, FifoInPlaceOfTheListReadsEmptyWithoutWaitingAndSaveFailsAndKeepsIt) {
-    ASSERT_TRUE(QDir().mkpath(data_dir()));
-    const QByteArray fifo = QFile::encodeName(file());
+    ASSERT_TRUE(QDir().mkpath(user_data_dir()));
+    const QByteArray fifo = QFile::encodeName(blocked_list_file());
     ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
 
-    auto read = std::async(std::launch::async, [this] { return load_blocked_list(data_dir()); });
+    auto read =
+        std::async(std::launch::async, [this] { return load_blocked_list(user_data_dir()); });
     ASSERT_TRUE(ends_without_waiting_on(fifo, read)) << "reading the list waited on the FIFO";
     EXPECT_TRUE(read.get().isEmpty());
 
-    EXPECT_THAT(save_error(data_dir(), QStringLiteral("com.new")),
+    EXPECT_THAT(save_error(user_data_dir(), u"com.new"_s),
                 testing::HasSubstr("it is not a regular file"));
     EXPECT_TRUE(is_fifo(fifo));
 }
 
 // QLockFile reads a lock file that it finds, to see whether its process still runs.
 TEST_F(BlockedList, FifoInPlaceOfTheLockFileFailsTheSaveWithoutWaiting) {
-    write_file(file(), R"(["com.old"])");
+    write_file(blocked_list_file(), R"(["com.old"])");
     const QByteArray fifo = QFile::encodeName(lock_file());
     ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
 
     auto save = std::async(std::launch::async,
-                           [this] { return save_error(data_dir(), QStringLiteral("com.new")); });
+                           [this] { return save_error(user_data_dir(), u"com.new"_s); });
     ASSERT_TRUE(ends_without_waiting_on(fifo, save)) << "the save waited on the FIFO";
     EXPECT_THAT(save.get(), testing::HasSubstr("lock file " + lock_file().toStdString() +
                                                " cannot be used: it is not a regular file"));
-    EXPECT_EQ(read_file(file()), QByteArray(R"(["com.old"])"));
+    EXPECT_EQ(read_file(blocked_list_file()), QByteArray(R"(["com.old"])"));
     EXPECT_TRUE(is_fifo(fifo));
 }
 
 // A link in place of the list, whether to a file elsewhere or to nothing, is neither followed
 // by a save nor replaced by one.
 TEST_F(BlockedList, LinkInPlaceOfTheListReadsEmptyAndSaveFailsAndChangesNothing) {
-    ASSERT_TRUE(QDir().mkpath(data_dir()));
-    const QString outside = QDir(root_.path()).filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(QDir().mkpath(user_data_dir()));
+    const QString outside = QDir(root()).filePath(u"notes.txt"_s);
     for (const bool target_exists : {true, false}) {
         SCOPED_TRACE(target_exists ? "link to a regular file" : "dangling link");
-        QFile::remove(file());
+        QFile::remove(blocked_list_file());
         QFile::remove(outside);
         if (target_exists) write_file(outside, "unrelated notes\n");
-        ASSERT_TRUE(QFile::link(outside, file()));
+        ASSERT_TRUE(QFile::link(outside, blocked_list_file()));
 
-        EXPECT_TRUE(load_blocked_list(data_dir()).isEmpty());
-        EXPECT_THAT(save_error(data_dir(), QStringLiteral("com.block.one")),
+        EXPECT_TRUE(load_blocked_list(user_data_dir()).isEmpty());
+        EXPECT_THAT(save_error(user_data_dir(), u"com.block.one"_s),
                     testing::HasSubstr("it is not a regular file"));
 
-        const QFileInfo link(file());
+        const QFileInfo link(blocked_list_file());
         EXPECT_TRUE(link.isSymLink());
         EXPECT_EQ(link.symLinkTarget(), outside);
         EXPECT_EQ(QFileInfo::exists(outside), target_exists);
@@ -176,15 +170,15 @@ TEST_F(BlockedList, LinkInPlaceOfTheListReadsEmptyAndSaveFailsAndChangesNothing)
 #endif
 
 TEST_F(BlockedList, PathThatIsAFolderReadsEmptyAndSaveFails) {
-    ASSERT_TRUE(QDir().mkpath(file()));
-    EXPECT_TRUE(load_blocked_list(data_dir()).isEmpty());
-    EXPECT_THROW(save_blocked_list(data_dir(), QStringLiteral("com.new")), BlockedListError);
-    EXPECT_TRUE(QFileInfo(file()).isDir());
+    ASSERT_TRUE(QDir().mkpath(blocked_list_file()));
+    EXPECT_TRUE(load_blocked_list(user_data_dir()).isEmpty());
+    EXPECT_THROW(save_blocked_list(user_data_dir(), u"com.new"_s), BlockedListError);
+    EXPECT_TRUE(QFileInfo(blocked_list_file()).isDir());
 }
 
-TEST(BlockedListSave, UnknownFolderReadsEmptyAndSaveFails) {
+TEST_F(BlockedList, UnknownFolderReadsEmptyAndSaveFails) {
     EXPECT_TRUE(load_blocked_list(std::nullopt).isEmpty());
-    EXPECT_THROW(save_blocked_list(std::nullopt, QStringLiteral("com.x")), BlockedListError);
+    EXPECT_THROW(save_blocked_list(std::nullopt, u"com.x"_s), BlockedListError);
 }
 
 TEST_F(BlockedList, ConcurrentSavesLoseNoNameAndReadersSeeWholeFiles) {
@@ -195,8 +189,10 @@ TEST_F(BlockedList, ConcurrentSavesLoseNoNameAndReadersSeeWholeFiles) {
         qsizetype seen = 0;
         while (!done) {
             // Straight from the file, without the lock: a rewrite must never show half-done.
-            if (QFileInfo::exists(file()) && !decode_blocked_list(read_file(file()))) ++bad_reads;
-            const qsizetype now = load_blocked_list(data_dir()).size();
+            if (QFileInfo::exists(blocked_list_file()) &&
+                !decode_blocked_list(read_file(blocked_list_file())))
+                ++bad_reads;
+            const qsizetype now = load_blocked_list(user_data_dir()).size();
             if (now < seen) ++shrunk;
             seen = now;
         }
@@ -205,14 +201,14 @@ TEST_F(BlockedList, ConcurrentSavesLoseNoNameAndReadersSeeWholeFiles) {
     for (int t = 0; t < savers; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < names_each; ++i)
-                save_blocked_list(data_dir(), QStringLiteral("com.t%1.n%2").arg(t).arg(i));
+                save_blocked_list(user_data_dir(), u"com.t%1.n%2"_s.arg(t).arg(i));
         });
     }
     for (std::thread& t : threads) t.join();
     done = true;
     reader.join();
 
-    EXPECT_EQ(load_blocked_list(data_dir()).size(), savers * names_each);
+    EXPECT_EQ(load_blocked_list(user_data_dir()).size(), savers * names_each);
     EXPECT_EQ(bad_reads.load(), 0);
     EXPECT_EQ(shrunk.load(), 0);
 }
@@ -227,8 +223,8 @@ TEST_F(BlockedList, TwoCopiesSavingAtOnceLoseNoName) {
     constexpr int names_each = 200;
     std::array<QProcess, 2> copies;
     for (std::size_t c = 0; c < copies.size(); ++c) {
-        start_copy(copies[c], {QStringLiteral("save"), data_dir(),
-                               QStringLiteral("com.copy%1").arg(c), QString::number(names_each)});
+        start_copy(copies[c], {u"save"_s, user_data_dir(), u"com.copy%1"_s.arg(c),
+                               QString::number(names_each)});
     }
     for (QProcess& copy : copies) {
         ASSERT_TRUE(copy.waitForFinished(240'000));
@@ -238,10 +234,9 @@ TEST_F(BlockedList, TwoCopiesSavingAtOnceLoseNoName) {
 
     QSet<QString> want;
     for (std::size_t c = 0; c < copies.size(); ++c) {
-        for (int i = 0; i < names_each; ++i)
-            want.insert(QStringLiteral("com.copy%1.%2").arg(c).arg(i));
+        for (int i = 0; i < names_each; ++i) want.insert(u"com.copy%1.%2"_s.arg(c).arg(i));
     }
-    const QSet<QString> saved = load_blocked_list(data_dir());
+    const QSet<QString> saved = load_blocked_list(user_data_dir());
     EXPECT_EQ((want - saved).size(), 0) << "names lost";
     EXPECT_EQ(saved.size(), want.size());
     EXPECT_FALSE(QFileInfo::exists(lock_file()));
@@ -250,37 +245,32 @@ TEST_F(BlockedList, TwoCopiesSavingAtOnceLoseNoName) {
 // A copy that is alive but stuck keeps its lock, and a save gives up after its wait; once that
 // copy has ended (killed, its lock file left behind) the next save takes the lock over.
 TEST_F(BlockedList, LockOfAStuckCopyFailsTheSaveAndOneOfAnEndedCopyIsTakenOver) {
-    write_file(file(), R"(["com.old"])");
+    write_file(blocked_list_file(), R"(["com.old"])");
     QProcess holder;
-    start_copy(holder, {QStringLiteral("hold-lock"), data_dir()});
+    start_copy(holder, {u"hold-lock"_s, user_data_dir()});
     ASSERT_TRUE(holder.waitForReadyRead(20'000));
     ASSERT_EQ(holder.readAllStandardOutput(), QByteArray("locked\n"));
 
     const auto started = std::chrono::steady_clock::now();
     const std::string error =
-        save_error(data_dir(), QStringLiteral("com.new"), std::chrono::milliseconds(300));
+        save_error(user_data_dir(), u"com.new"_s, std::chrono::milliseconds(300));
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300));
     EXPECT_THAT(error, testing::HasSubstr("another copy of the program has held its lock file"));
     EXPECT_THAT(error, testing::HasSubstr(lock_file().toStdString() + " for over 0.3 s"));
-    EXPECT_EQ(read_file(file()), QByteArray(R"(["com.old"])"));
+    EXPECT_EQ(read_file(blocked_list_file()), QByteArray(R"(["com.old"])"));
 
     holder.kill();
     ASSERT_TRUE(holder.waitForFinished(20'000));
     ASSERT_TRUE(QFileInfo::exists(lock_file()));
-    EXPECT_EQ(save_error(data_dir(), QStringLiteral("com.new")), "");
-    EXPECT_EQ(read_file(file()), QByteArray(R"(["com.new", "com.old"])"));
+    EXPECT_EQ(save_error(user_data_dir(), u"com.new"_s), "");
+    EXPECT_EQ(read_file(blocked_list_file()), QByteArray(R"(["com.new", "com.old"])"));
     EXPECT_FALSE(QFileInfo::exists(lock_file()));
 }
 
-// The program's own folder: quorvel_fonwick under the per-user configuration folder.
-class BlockedListInUserFolder : public FreshFolders {};
-
-TEST_F(BlockedListInUserFolder, SaveGoesToThePerUserFolder) {
-    save_blocked_list(platform::user_data_dir(), QStringLiteral("com.example.one"));
-    EXPECT_EQ(
-        read_file(
-            QDir(config_dir()).filePath(QStringLiteral("quorvel_fonwick/disabled_autostart.json"))),
-        QByteArray(R"(["com.example.one"])"));
+// The folder the program forms from the environment is the per-user folder.
+TEST_F(BlockedList, SaveGoesToThePerUserFolder) {
+    save_blocked_list(platform::user_data_dir(), u"com.example.one"_s);
+    EXPECT_EQ(read_file(blocked_list_file()), QByteArray(R"(["com.example.one"])"));
 }
 
 }  // namespace

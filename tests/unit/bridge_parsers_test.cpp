@@ -13,6 +13,8 @@
 #include "support/case_names.h"
 #include "support/qt_print.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 enum class Parser { devices, property, packages, overlay, boot, boot_components, admin };
@@ -25,8 +27,8 @@ QStringList parse(Parser parser, const QString& out) {
         case Parser::devices: {
             const bridge::ListingFlags flags = bridge::parse_device_listing(out);
             QStringList set;
-            if (flags.connected) set << QStringLiteral("connected");
-            if (flags.unauthorized) set << QStringLiteral("unauthorized");
+            if (flags.connected) set << u"connected"_s;
+            if (flags.unauthorized) set << u"unauthorized"_s;
             return set;
         }
         case Parser::property:
@@ -79,7 +81,7 @@ const QStringList CONNECTED{"connected"};
 const QStringList UNAUTHORIZED{"unauthorized"};
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, BridgeParsers,
+    Cases, BridgeParsers,
     ::testing::Values(
         // adb devices: a tab followed by the state word, anywhere in a line.
         ParserCase{"DevicesAllowed", Parser::devices, "List of devices attached\nR58M\tdevice\n\n",
@@ -167,10 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "ComponentInfo{}\nComponentInfo{/x}\nno component\n", NOTHING}),
     ByCaseName());
 
-TEST(QueryParsers, AddToWhatIsAlreadyFound) {
+TEST(BridgeParsers, QueriesAddToWhatIsAlreadyFound) {
     // A failure part-way through a scan keeps what the parser found before it.
-    QSet<QString> found{QStringLiteral("com.earlier")};
-    bridge::parse_boot_query(QStringLiteral("com.a/.Boot\n"), found);
+    QSet<QString> found{u"com.earlier"_s};
+    bridge::parse_boot_query(u"com.a/.Boot\n"_s, found);
     EXPECT_EQ(found, (QSet<QString>{"com.earlier", "com.a"}));
 }
 
@@ -182,7 +184,7 @@ bridge::RunResult ended(int exit_code, const char* out, const char* err) {
     return r;
 }
 
-TEST(PackageListing, ANonZeroExitWithoutPackageLinesIsAFailure) {
+TEST(BridgeParsers, APackageListingWithANonZeroExitAndNoPackageLinesIsAFailure) {
     const struct {
         bridge::RunResult run;
         QStringList names;
@@ -191,9 +193,9 @@ TEST(PackageListing, ANonZeroExitWithoutPackageLinesIsAFailure) {
         // More than one phone attached: the bridge says so on its error output alone.
         {ended(1, "", "  error: more than one device/emulator\n"),
          {},
-         QStringLiteral("error: more than one device/emulator")},
-        {ended(255, "", ""), {}, QStringLiteral("exit code 255")},
-        {ended(-9, "WARNING: noise\n", "\n"), {}, QStringLiteral("exit code -9")},
+         u"error: more than one device/emulator"_s},
+        {ended(255, "", ""), {}, u"exit code 255"_s},
+        {ended(-9, "WARNING: noise\n", "\n"), {}, u"exit code -9"_s},
         // Package lines count even when the run ends badly; a clean exit is never a failure.
         {ended(1, "package:com.a\n", "error: closed\n"), {"com.a"}, std::nullopt},
         {ended(0, "", "error: closed\n"), {}, std::nullopt},

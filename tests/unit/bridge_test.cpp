@@ -10,34 +10,29 @@
 
 #include "bridge/bridge.h"
 #include "bridge/commands.h"
-#include "support/fake_bridge.h"
-#include "support/fixtures.h"
+#include "support/bridge_fixture.h"
 
 #ifndef Q_OS_WIN
 #include <sys/types.h>
 #include <unistd.h>
 #endif
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
-const QStringList ARGS{QStringLiteral("shell"), QStringLiteral("getprop"), QStringLiteral("x")};
+using namespace std::chrono_literals;
+
+const QStringList ARGS{u"shell"_s, u"getprop"_s, u"x"_s};
 
 using bridge::Output;
 using bridge::RunError;
 using bridge::RunResult;
 
-class BridgeRun : public FreshFolders {
-  protected:
-    void SetUp() override {
-        FreshFolders::SetUp();
-        fake = std::make_unique<FakeBridge>(bin_dir());
-    }
-    bridge::Bridge adb() const { return bridge::Bridge::in_app_dir(program_dir()); }
-    std::unique_ptr<FakeBridge> fake;
-};
+class BridgeRun : public BridgeFixture {};
 
 TEST_F(BridgeRun, MissingProgramFailsWithThePlatformsDescription) {
-    QFile::remove(fake->program());
+    QFile::remove(fake().program());
     try {
         adb().run(bridge::cmd::DEVICES, Output::text, std::chrono::seconds(5));
         FAIL() << "a missing program gave a result";
@@ -48,24 +43,23 @@ TEST_F(BridgeRun, MissingProgramFailsWithThePlatformsDescription) {
 }
 
 TEST_F(BridgeRun, FolderWithSpacesAndArgumentWithSpacesReachTheBridgeAsOneEach) {
-    ASSERT_TRUE(fake->program().contains(u' '));
-    const QStringList args{QStringLiteral("shell"), QStringLiteral("echo"),
-                           QStringLiteral("two words"), QStringLiteral("\"q\" $x")};
-    fake->answer(args, {"ok\n", {}, 0, 0});
+    ASSERT_TRUE(fake().program().contains(u' '));
+    const QStringList args{u"shell"_s, u"echo"_s, u"two words"_s, u"\"q\" $x"_s};
+    fake().answer(args, FakeAnswer::said("ok\n"));
     const RunResult r = adb().run(args, Output::text);
-    EXPECT_EQ(r.out, QStringLiteral("ok\n"));
-    EXPECT_EQ(fake->journal(), QList<QStringList>{args});
+    EXPECT_EQ(r.out, u"ok\n"_s);
+    EXPECT_EQ(fake().journal(), QList<QStringList>{args});
 }
 
 TEST_F(BridgeRun, TimeLimitEndsTheChildAndWaitsForIt) {
-    fake->answer(ARGS, {"late\n", {}, 0, 60000});
+    fake().answer(ARGS, FakeAnswer::slow(60s, "late\n"));
     try {
         adb().run(ARGS, Output::text, std::chrono::milliseconds(300));
         FAIL() << "a run past its limit gave a result";
     } catch (const RunError& e) {
         EXPECT_EQ(e.kind(), RunError::Kind::timed_out);
     }
-    const QList<qint64> pids = fake->pids();
+    const QList<qint64> pids = fake().pids();
     ASSERT_EQ(pids.size(), 1);
 #ifndef Q_OS_WIN
     // Ended and reaped: no process of that id is left, not even a zombie.
@@ -76,9 +70,8 @@ TEST_F(BridgeRun, TimeLimitEndsTheChildAndWaitsForIt) {
 }
 
 TEST_F(BridgeRun, RunWithinItsLimitCompletes) {
-    fake->answer(ARGS, {"soon\n", {}, 0, 50});
-    EXPECT_EQ(adb().run(ARGS, Output::text, std::chrono::seconds(30)).out,
-              QStringLiteral("soon\n"));
+    fake().answer(ARGS, FakeAnswer::slow(50ms, "soon\n"));
+    EXPECT_EQ(adb().run(ARGS, Output::text, std::chrono::seconds(30)).out, u"soon\n"_s);
 }
 
 struct TextCase {
@@ -95,12 +88,12 @@ TEST_F(BridgeRun, TextRunsMakeEveryLineEndANewline) {
         {"lone cr", "a\rb\r", "", "a\nb\n", ""},
         {"cr before crlf", "a\r\r\nb", "", "a\n\nb", ""},
         {"plain", "List of devices attached\n\n", "", "List of devices attached\n\n", ""},
-        {"utf-8", "Pixel \xc3\xa9\n", "", QStringLiteral("Pixel \u00e9\n"), ""},
+        {"utf-8", "Pixel \xc3\xa9\n", "", u"Pixel \u00e9\n"_s, ""},
         {"empty", "", "", "", ""},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);
-        fake->answer(ARGS, {c.out, c.err, 0, 0});
+        fake().answer(ARGS, FakeAnswer::wrote(c.out, c.err));
         const RunResult r = adb().run(ARGS, Output::text);
         EXPECT_EQ(r.out, c.want_out);
         EXPECT_EQ(r.err, c.want_err);
@@ -110,8 +103,8 @@ TEST_F(BridgeRun, TextRunsMakeEveryLineEndANewline) {
 
 TEST_F(BridgeRun, InvalidBytesFailATextRunOnEitherOutput) {
     for (const FakeAnswer& a :
-         {FakeAnswer{"ok \xff\xfe\n", {}, 0, 0}, FakeAnswer{"ok\n", "bad \xc3\n", 0, 0}}) {
-        fake->answer(ARGS, a);
+         {FakeAnswer::said("ok \xff\xfe\n"), FakeAnswer::wrote("ok\n", "bad \xc3\n")}) {
+        fake().answer(ARGS, a);
         try {
             adb().run(ARGS, Output::text);
             ADD_FAILURE() << "undecodable output gave a result";
@@ -123,47 +116,47 @@ TEST_F(BridgeRun, InvalidBytesFailATextRunOnEitherOutput) {
 
 TEST_F(BridgeRun, RawRunKeepsTheExactBytes) {
     const QByteArray out("a\r\nb\r\xff\x00z", 9);
-    fake->answer(ARGS, {out, "\xfe\r\n", 0, 0});
+    fake().answer(ARGS, FakeAnswer::wrote(out, "\xfe\r\n"));
     const RunResult r = adb().run(ARGS, Output::raw);
     EXPECT_EQ(r.raw_out, out);
     EXPECT_EQ(r.raw_err, QByteArray("\xfe\r\n"));
 }
 
 TEST_F(BridgeRun, NonZeroExitAndErrorOutputOnlyAreResults) {
-    fake->answer(ARGS, {"Failure [not installed]\n", {}, 1, 0});
+    fake().answer(ARGS, FakeAnswer::said("Failure [not installed]\n", 1));
     RunResult r = adb().run(ARGS, Output::text);
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.out, QStringLiteral("Failure [not installed]\n"));
+    EXPECT_EQ(r.out, u"Failure [not installed]\n"_s);
 
-    fake->answer(ARGS, {{}, "* daemon not running; starting now at tcp:5037\n", 0, 0});
+    fake().answer(ARGS, FakeAnswer::failed("* daemon not running; starting now at tcp:5037\n", 0));
     r = adb().run(ARGS, Output::text);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, QString());
-    EXPECT_EQ(r.err, QStringLiteral("* daemon not running; starting now at tcp:5037\n"));
+    EXPECT_EQ(r.err, u"* daemon not running; starting now at tcp:5037\n"_s);
 }
 
 TEST_F(BridgeRun, LargeOutputOnBothPipesIsReadToTheEnd) {
     // More than a pipe holds on either stream: a runner that reads one pipe after the other stalls.
     const QByteArray out(3 << 20, 'o');
     const QByteArray err(3 << 20, 'e');
-    fake->answer(ARGS, {out, err, 0, 0});
+    fake().answer(ARGS, FakeAnswer::wrote(out, err));
     const RunResult r = adb().run(ARGS, Output::raw, std::chrono::seconds(120));
     EXPECT_EQ(r.raw_out.size(), out.size());
     EXPECT_EQ(r.raw_err.size(), err.size());
 }
 
 TEST(BridgePath, IsTheProgramInTheBinFolder) {
-    const bridge::Bridge b = bridge::Bridge::in_app_dir(QStringLiteral("/opt/tool dir"));
+    const bridge::Bridge b = bridge::Bridge::in_app_dir(u"/opt/tool dir"_s);
 #ifdef Q_OS_WIN
-    EXPECT_EQ(b.program(), QStringLiteral("/opt/tool dir/bin/adb.exe"));
+    EXPECT_EQ(b.program(), u"/opt/tool dir/bin/adb.exe"_s);
 #else
-    EXPECT_EQ(b.program(), QStringLiteral("/opt/tool dir/bin/adb"));
+    EXPECT_EQ(b.program(), u"/opt/tool dir/bin/adb"_s);
 #endif
 }
 
 // Each typed call sends its exact argument list and reads its output as text or keeps the bytes.
 TEST_F(BridgeRun, TypedCallsSendTheirCommandAndReadTheirOutput) {
-    const QString name = QStringLiteral("com.x/.Boot$R");
+    const QString name = u"com.x/.Boot$R"_s;
     const struct {
         const char* name;
         std::function<RunResult(const bridge::Bridge&)> call;
@@ -219,20 +212,17 @@ TEST_F(BridgeRun, TypedCallsSendTheirCommandAndReadTheirOutput) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fake->answer(c.args, {"line\r\n", {}, 0, 0});
-        const qsizetype before = fake->journal().size();
+        fake().answer(c.args, FakeAnswer::said("line\r\n"));
+        const qsizetype before = fake().journal().size();
         const RunResult r = c.call(adb());
-        EXPECT_EQ(fake->journal().mid(before), QList<QStringList>{c.args});
-        EXPECT_EQ(r.out, c.text ? QStringLiteral("line\n") : QString());
+        EXPECT_EQ(fake().journal().mid(before), QList<QStringList>{c.args});
+        EXPECT_EQ(r.out, c.text ? u"line\n"_s : QString());
         EXPECT_EQ(r.raw_out, c.text ? QByteArray() : QByteArray("line\r\n"));
     }
 }
 
 TEST_F(BridgeRun, TypedCallsKeepTheirTimeLimits) {
-    const bridge::Bridge b = bridge::Bridge::in_app_dir(
-        program_dir(), {.listing = std::chrono::milliseconds(200),
-                        .query = std::chrono::milliseconds(200),
-                        .package_listing = std::chrono::milliseconds(200)});
+    const bridge::Bridge b = adb({.listing = 200ms, .query = 200ms, .package_listing = 200ms});
     const struct {
         const char* name;
         std::function<RunResult()> call;
@@ -249,7 +239,7 @@ TEST_F(BridgeRun, TypedCallsKeepTheirTimeLimits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fake->answer(c.args, {"late\n", {}, 0, 60000});
+        fake().answer(c.args, FakeAnswer::slow(60s, "late\n"));
         EXPECT_THROW(c.call(), RunError);
     }
 }

@@ -5,7 +5,6 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -24,9 +23,11 @@
 #include "support/https_server.h"
 #include "support/qt_print.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
-const QString DEFAULT_PATH = QStringLiteral("/images/2026/05/15/default.png");
+const QString DEFAULT_PATH = u"/images/2026/05/15/default.png"_s;
 
 QImage split(int w, int h, QRgb left, QRgb right) {
     QImage image(w, h, QImage::Format_RGBA8888);
@@ -59,69 +60,56 @@ QByteArray too_wide_png() {
 // The picture an icon address of the store serves, and the icon it becomes.
 const QImage APP_PICTURE = split(100, 60, qRgba(255, 0, 0, 255), qRgba(0, 0, 255, 255));
 
-class IconSource : public ::testing::Test {
+class IconSource : public FreshFolders {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(root.isValid());
-        config.app_dir = root.filePath(QStringLiteral("program folder"));
-        ASSERT_TRUE(QDir().mkpath(config.app_dir));
-        config.data_dir = root.filePath(QStringLiteral("config/quorvel_fonwick"));
-        config.default_url = server.url(DEFAULT_PATH);
-        config.store_url = server.url(QString());
-        config.ca_file = server.ca_file();
-        config.placeholder_timeout = config.page_timeout = config.image_timeout =
+        FreshFolders::SetUp();
+        m_config.app_dir = program_dir();
+        m_config.data_dir = user_data_dir();
+        m_config.default_url = m_server.url(DEFAULT_PATH);
+        m_config.store_url = m_server.url(QString());
+        m_config.ca_file = m_server.ca_file();
+        m_config.placeholder_timeout = m_config.page_timeout = m_config.image_timeout =
             std::chrono::seconds(1);
     }
 
     static QString page_path(const QString& package) {
         return "/store/apps/details?id=" + package + "&hl=en";
     }
-    QString cache_file(const QString& package) const {
-        return QDir(*config.data_dir).filePath("icons/" + package + ".png");
-    }
-    QString default_file() const {
-        return QDir(config.app_dir).filePath(QStringLiteral("default.png"));
-    }
     // A store that knows `package`, its page naming the image through the meta tag.
     void store_knows(const QString& package) {
-        server.route(page_path(package),
-                     HttpRoute::ok(meta_page(server.url("/img/" + package + "=w240-h480-rw"))));
-        server.route("/img/" + package + "=s128", HttpRoute::ok(encoded(APP_PICTURE, "PNG")));
+        m_server.route(page_path(package),
+                       HttpRoute::ok(meta_page(m_server.url("/img/" + package + "=w240-h480-rw"))));
+        m_server.route("/img/" + package + "=s128", HttpRoute::ok(encoded(APP_PICTURE, "PNG")));
     }
     // Puts a picture of its own into default.png, so a new placeholder is told from the flat one
     // and needs no request; returns the icon it gives.
     QImage put_default_png() {
         const QImage picture = split(30, 30, qRgba(255, 255, 0, 255), qRgba(0, 255, 255, 255));
-        write_file(default_file(), encoded(picture, "PNG"));
+        write_file(placeholder_file(), encoded(picture, "PNG"));
         return to_icon(picture);
     }
-    QStringList requested() const {
-        QStringList paths;
-        for (const HttpRequest& r : server.requests()) paths << r.path;
-        return paths;
-    }
 
-    QTemporaryDir root;
-    HttpsServer server;
-    IconConfig config;
+    HttpsServer m_server;
+    IconConfig m_config;
 };
 
 TEST_F(IconSource, FetchesCachesAndThenServesFromTheCacheWithoutARequest) {
     store_knows("com.example.app");
-    const IconLookup first = get_app_icon(config, "com.example.app");
+    const IconLookup first = get_app_icon(m_config, "com.example.app");
     ASSERT_EQ(first.kind, IconLookup::Kind::icon);
     EXPECT_EQ(first.image, to_icon(APP_PICTURE));
-    EXPECT_EQ(requested(),
+    EXPECT_EQ(requested_paths(m_server),
               (QStringList{page_path("com.example.app"), "/img/com.example.app=s128"}));
 
-    QImageReader reader(cache_file("com.example.app"));
+    QImageReader reader(cached_icon_file("com.example.app"));
     EXPECT_EQ(reader.format(), "png");
     EXPECT_EQ(reader.read().convertToFormat(QImage::Format_RGBA8888), first.image);
 
-    const IconLookup again = get_app_icon(config, "com.example.app");
+    const IconLookup again = get_app_icon(m_config, "com.example.app");
     ASSERT_EQ(again.kind, IconLookup::Kind::icon);
     EXPECT_EQ(again.image, first.image);
-    EXPECT_EQ(requested().size(), 2);
+    EXPECT_EQ(requested_paths(m_server).size(), 2);
 }
 
 TEST_F(IconSource, ACacheFileThatDoesNotDecodeIsFetchedAgainAndReplaced) {
@@ -133,10 +121,10 @@ TEST_F(IconSource, ACacheFileThatDoesNotDecodeIsFetchedAgainAndReplaced) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.package);
         store_knows(c.package);
-        write_file(cache_file(c.package), c.content);
-        EXPECT_EQ(get_app_icon(config, c.package).kind, IconLookup::Kind::icon);
-        EXPECT_TRUE(requested().contains(page_path(c.package)));
-        const QImage cached(cache_file(c.package));
+        write_file(cached_icon_file(c.package), c.content);
+        EXPECT_EQ(get_app_icon(m_config, c.package).kind, IconLookup::Kind::icon);
+        EXPECT_TRUE(requested_paths(m_server).contains(page_path(c.package)));
+        const QImage cached(cached_icon_file(c.package));
         EXPECT_EQ(cached.size(), QSize(ICON_SIZE, ICON_SIZE));
     }
 }
@@ -156,9 +144,9 @@ TEST_F(IconSource, OutcomeOfEachWayAFetchEnds) {
          .page = "<html><meta name=\"og:image\" value=\"/img/x\"></html>",
          .kind = IconLookup::Kind::nothing},
         {.package = "second.pattern",
-         .page = "<meta content=\"" + server.url("/img/wrong").toUtf8() +
+         .page = "<meta content=\"" + m_server.url("/img/wrong").toUtf8() +
                  "\" property=\"og:image\"><script>[\"og:image\",\"" +
-                 server.url("/img/x=w1").toUtf8() + "\"]</script>",
+                 m_server.url("/img/x=w1").toUtf8() + "\"]</script>",
          .image = picture,
          .kind = IconLookup::Kind::icon},
         {.package = "plain.http",
@@ -166,29 +154,29 @@ TEST_F(IconSource, OutcomeOfEachWayAFetchEnds) {
          .image = picture,
          .kind = IconLookup::Kind::new_placeholder},
         {.package = "image.missing",
-         .page = meta_page(server.url("/img/none")),
+         .page = meta_page(m_server.url("/img/none")),
          .kind = IconLookup::Kind::new_placeholder},
         {.package = "image.broken",
-         .page = meta_page(server.url("/img/x")),
+         .page = meta_page(m_server.url("/img/x")),
          .image = "<html>gone</html>",
          .kind = IconLookup::Kind::new_placeholder},
         {.package = "image.too.wide",
-         .page = meta_page(server.url("/img/x")),
+         .page = meta_page(m_server.url("/img/x")),
          .image = too_wide_png(),
          .kind = IconLookup::Kind::new_placeholder},
         {.package = "page.too.long",
-         .page = meta_page(server.url("/img/x")) + QByteArray(4096, ' '),
+         .page = meta_page(m_server.url("/img/x")) + QByteArray(4096, ' '),
          .image = picture,
          .max_body = 4096,
          .kind = IconLookup::Kind::new_placeholder},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.package);
-        server.route(page_path(c.package),
-                     c.page.isEmpty() ? HttpRoute::status_only(404) : HttpRoute::ok(c.page));
-        server.route("/img/x=s128",
-                     c.image.isEmpty() ? HttpRoute::status_only(404) : HttpRoute::ok(c.image));
-        IconConfig bounded = config;
+        m_server.route(page_path(c.package),
+                       c.page.isEmpty() ? HttpRoute::status_only(404) : HttpRoute::ok(c.page));
+        m_server.route("/img/x=s128",
+                       c.image.isEmpty() ? HttpRoute::status_only(404) : HttpRoute::ok(c.image));
+        IconConfig bounded = m_config;
         if (c.max_body) bounded.max_body = c.max_body;
         const IconLookup lookup = get_app_icon(bounded, c.package);
         EXPECT_EQ(lookup.kind, c.kind);
@@ -196,15 +184,15 @@ TEST_F(IconSource, OutcomeOfEachWayAFetchEnds) {
                                 : c.kind == IconLookup::Kind::icon          ? to_icon(APP_PICTURE)
                                                                             : QImage();
         EXPECT_EQ(lookup.image, expected);
-        EXPECT_EQ(QFileInfo::exists(cache_file(c.package)), c.kind == IconLookup::Kind::icon);
+        EXPECT_EQ(QFileInfo::exists(cached_icon_file(c.package)), c.kind == IconLookup::Kind::icon);
         // No failure is remembered: the next look-up asks the store again.
         if (c.kind != IconLookup::Kind::icon) {
             get_app_icon(bounded, c.package);
-            EXPECT_EQ(requested().count(page_path(c.package)), 2);
+            EXPECT_EQ(requested_paths(m_server).count(page_path(c.package)), 2);
         }
     }
-    EXPECT_FALSE(requested().contains("/img/wrong=s128"));
-    EXPECT_FALSE(requested().contains(DEFAULT_PATH));
+    EXPECT_FALSE(requested_paths(m_server).contains("/img/wrong=s128"));
+    EXPECT_FALSE(requested_paths(m_server).contains(DEFAULT_PATH));
 }
 
 // A store or an image host that stalls or trickles ends the fetch at the wait's limit or at the
@@ -212,7 +200,7 @@ TEST_F(IconSource, OutcomeOfEachWayAFetchEnds) {
 TEST_F(IconSource, AStalledOrTricklingRequestEndsAtItsLimit) {
     using namespace std::chrono_literals;
     const QImage placeholder = put_default_png();
-    config.page_deadline = config.image_deadline = 2s;
+    m_config.page_deadline = m_config.image_deadline = 2s;
     const HttpRoute half = HttpRoute::ok(QByteArray(4096, ' '), HttpRoute::Mode::slow);
     const HttpRoute trickle = HttpRoute::trickle(QByteArray(40, ' '), 1, 300ms);
     const struct {
@@ -221,24 +209,24 @@ TEST_F(IconSource, AStalledOrTricklingRequestEndsAtItsLimit) {
         HttpRoute route;
         std::chrono::milliseconds limit;
     } cases[] = {
-        {"page.half", true, half, config.page_timeout},
-        {"page.trickle", true, trickle, config.page_deadline},
-        {"image.half", false, half, config.image_timeout},
-        {"image.trickle", false, trickle, config.image_deadline},
+        {"page.half", true, half, m_config.page_timeout},
+        {"page.trickle", true, trickle, m_config.page_deadline},
+        {"image.half", false, half, m_config.image_timeout},
+        {"image.trickle", false, trickle, m_config.image_deadline},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.package);
-        const QString image = QStringLiteral("/img/%1").arg(c.package);
-        server.route(page_path(c.package),
-                     c.page_stalls ? c.route : HttpRoute::ok(meta_page(server.url(image))));
-        server.route(image + "=s128", c.route);
+        const QString image = u"/img/%1"_s.arg(c.package);
+        m_server.route(page_path(c.package),
+                       c.page_stalls ? c.route : HttpRoute::ok(meta_page(m_server.url(image))));
+        m_server.route(image + "=s128", c.route);
         const auto start = std::chrono::steady_clock::now();
-        const IconLookup lookup = get_app_icon(config, c.package);
+        const IconLookup lookup = get_app_icon(m_config, c.package);
         EXPECT_LT(std::chrono::steady_clock::now() - start, 2 * c.limit);
         EXPECT_EQ(lookup.kind, IconLookup::Kind::new_placeholder);
         EXPECT_EQ(lookup.image, placeholder);
-        EXPECT_FALSE(QFileInfo::exists(cache_file(c.package)));
-        EXPECT_EQ(requested().contains(image + "=s128"), !c.page_stalls);
+        EXPECT_FALSE(QFileInfo::exists(cached_icon_file(c.package)));
+        EXPECT_EQ(requested_paths(m_server).contains(image + "=s128"), !c.page_stalls);
     }
 }
 
@@ -247,11 +235,11 @@ TEST_F(IconSource, APlainHttpIconAddressGetsANewPlaceholderAndNoRequest) {
     const QImage placeholder = put_default_png();
     HttpsServer plain(HttpsServer::Cert::none);
     plain.route("/img/x=s128", HttpRoute::ok(encoded(APP_PICTURE, "PNG")));
-    server.route(page_path("plain.http"), HttpRoute::ok(meta_page(plain.url("/img/x=w240"))));
-    const IconLookup lookup = get_app_icon(config, "plain.http");
+    m_server.route(page_path("plain.http"), HttpRoute::ok(meta_page(plain.url("/img/x=w240"))));
+    const IconLookup lookup = get_app_icon(m_config, "plain.http");
     EXPECT_EQ(lookup.kind, IconLookup::Kind::new_placeholder);
     EXPECT_EQ(lookup.image, placeholder);
-    EXPECT_FALSE(QFileInfo::exists(cache_file("plain.http")));
+    EXPECT_FALSE(QFileInfo::exists(cached_icon_file("plain.http")));
     EXPECT_TRUE(plain.requests().isEmpty());
 }
 
@@ -259,39 +247,38 @@ TEST_F(IconSource, ACacheFileThatCannotBeWrittenGivesANewPlaceholder) {
     const QImage placeholder = put_default_png();
     store_knows("com.example.app");
     // A folder where the file belongs stops every writer, root too.
-    ASSERT_TRUE(QDir().mkpath(cache_file("com.example.app")));
-    const IconLookup lookup = get_app_icon(config, "com.example.app");
+    ASSERT_TRUE(QDir().mkpath(cached_icon_file("com.example.app")));
+    const IconLookup lookup = get_app_icon(m_config, "com.example.app");
     EXPECT_EQ(lookup.kind, IconLookup::Kind::new_placeholder);
     EXPECT_EQ(lookup.image, placeholder);
-    EXPECT_TRUE(requested().contains("/img/com.example.app=s128"));
-    EXPECT_TRUE(QFileInfo(cache_file("com.example.app")).isDir());
+    EXPECT_TRUE(requested_paths(m_server).contains("/img/com.example.app=s128"));
+    EXPECT_TRUE(QFileInfo(cached_icon_file("com.example.app")).isDir());
 }
 
 TEST_F(IconSource, NoCacheFolderMeansNoLookUp) {
     store_knows("com.example.app");
-    IconConfig no_data_dir = config;
+    IconConfig no_data_dir = m_config;
     no_data_dir.data_dir.reset();
     EXPECT_EQ(get_app_icon(no_data_dir, "com.example.app").kind, IconLookup::Kind::nothing);
 
     // A file where the icons folder belongs: the folder cannot be made.
-    write_file(QDir(*config.data_dir).filePath("icons"), "in the way");
-    EXPECT_EQ(get_app_icon(config, "com.example.app").kind, IconLookup::Kind::nothing);
-    EXPECT_TRUE(requested().isEmpty());
+    write_file(icon_cache_dir(), "in the way");
+    EXPECT_EQ(get_app_icon(m_config, "com.example.app").kind, IconLookup::Kind::nothing);
+    EXPECT_TRUE(requested_paths(m_server).isEmpty());
 }
 
 TEST_F(IconSource, OddPackageNamesGetNoLookUp) {
-    const QString names[] = {
-        "",       "com.example/../x", "a b",       QStringLiteral("na\u00efve.app"),
-        "a?id=b", "com-example",      "x%2Fy.png", "com.example\n"};
+    const QString names[] = {"",       "com.example/../x", "a b",       u"na\u00efve.app"_s,
+                             "a?id=b", "com-example",      "x%2Fy.png", "com.example\n"};
     for (const QString& name : names) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(is_plain_package_name(name));
-        const IconLookup lookup = get_app_icon(config, name);
+        const IconLookup lookup = get_app_icon(m_config, name);
         EXPECT_EQ(lookup.kind, IconLookup::Kind::nothing);
     }
     EXPECT_TRUE(is_plain_package_name("com.Example_2.app"));
-    EXPECT_TRUE(requested().isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(*config.data_dir));
+    EXPECT_TRUE(requested_paths(m_server).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(*m_config.data_dir));
 }
 
 TEST(IconAddress, FromTheMetaTagElseFromThePageDataCutAtTheFirstEquals) {
@@ -340,9 +327,8 @@ TEST(IconAddress, FromTheMetaTagElseFromThePageDataCutAtTheFirstEquals) {
 // which pattern gave it (0 for neither).
 std::pair<std::optional<QString>, int> address_by_backtracking(const QString& html) {
     static const QRegularExpression PATTERNS[] = {
-        QRegularExpression(
-            QStringLiteral(R"re(<meta[^>]+property="og:image"[^>]+content="([^"]+)")re")),
-        QRegularExpression(QStringLiteral(R"re("og:image","([^"]+)")re"))};
+        QRegularExpression(uR"re(<meta[^>]+property="og:image"[^>]+content="([^"]+)")re"_s),
+        QRegularExpression(uR"re("og:image","([^"]+)")re"_s)};
     for (int i = 0; i < 2; ++i) {
         const QRegularExpressionMatch match = PATTERNS[i].match(html);
         if (!match.hasMatch()) continue;
@@ -446,9 +432,9 @@ TEST(IconStorePage, InvalidUtf8IsDroppedNotReplaced) {
         {"a leading byte order mark is kept",
          "\xef\xbb\xbf"
          "a",
-         QStringLiteral("\uFEFFa")},
+         u"\uFEFFa"_s},
         {"valid text stays", "\xe2\x82\xac \xf0\x9f\x98\x80 \xef\xbf\xbd",
-         QStringLiteral("\u20ac \U0001F600 \uFFFD")},
+         u"\u20ac \U0001F600 \uFFFD"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -460,19 +446,19 @@ class IconPlaceholder : public IconSource {};
 
 TEST_F(IconPlaceholder, PresentDefaultPngIsReadWithoutARequestWhateverItsFormat) {
     const QImage picture = split(20, 20, qRgba(0, 200, 0, 255), qRgba(200, 0, 200, 255));
-    write_file(default_file(), encoded(picture, "WEBP"));
-    EXPECT_EQ(make_placeholder(config), *icon_from_bytes(encoded(picture, "WEBP")));
-    EXPECT_TRUE(requested().isEmpty());
+    write_file(placeholder_file(), encoded(picture, "WEBP"));
+    EXPECT_EQ(make_placeholder(m_config), *icon_from_bytes(encoded(picture, "WEBP")));
+    EXPECT_TRUE(requested_paths(m_server).isEmpty());
 }
 
 TEST_F(IconPlaceholder, MissingDefaultPngIsDownloadedOnceAndKeptByteForByte) {
     const QByteArray body =
         encoded(split(20, 20, qRgba(9, 9, 9, 255), qRgba(250, 250, 250, 255)), "JPEG");
-    server.route(DEFAULT_PATH, HttpRoute::ok(body));
-    EXPECT_EQ(make_placeholder(config), *icon_from_bytes(body));
-    EXPECT_EQ(read_file(default_file()), body);
-    make_placeholder(config);
-    EXPECT_EQ(requested(), QStringList{DEFAULT_PATH});
+    m_server.route(DEFAULT_PATH, HttpRoute::ok(body));
+    EXPECT_EQ(make_placeholder(m_config), *icon_from_bytes(body));
+    EXPECT_EQ(read_file(placeholder_file()), body);
+    make_placeholder(m_config);
+    EXPECT_EQ(requested_paths(m_server), QStringList{DEFAULT_PATH});
 }
 
 TEST_F(IconPlaceholder, FailedDownloadGivesTheFlatSquareWritesNothingAndIsTriedAgain) {
@@ -492,16 +478,16 @@ TEST_F(IconPlaceholder, FailedDownloadGivesTheFlatSquareWritesNothingAndIsTriedA
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        server.route(DEFAULT_PATH, c.route);
-        IconConfig failing = config;
+        m_server.route(DEFAULT_PATH, c.route);
+        IconConfig failing = m_config;
         if (!c.url.isEmpty()) failing.default_url = c.url;
         if (c.max_body) failing.max_body = c.max_body;
-        const qsizetype before = requested().size();
+        const qsizetype before = requested_paths(m_server).size();
         EXPECT_EQ(make_placeholder(failing), flat_placeholder());
         EXPECT_EQ(make_placeholder(failing), flat_placeholder());
-        EXPECT_FALSE(QFileInfo::exists(default_file()));
+        EXPECT_FALSE(QFileInfo::exists(placeholder_file()));
         if (c.url.isEmpty()) {
-            EXPECT_EQ(requested().size(), before + 2);
+            EXPECT_EQ(requested_paths(m_server).size(), before + 2);
         }
     }
 }
@@ -510,7 +496,7 @@ TEST_F(IconPlaceholder, FailedDownloadGivesTheFlatSquareWritesNothingAndIsTriedA
 // trickle at the deadline.
 TEST_F(IconPlaceholder, AStalledOrTricklingDownloadEndsAtItsLimitAndWritesNothing) {
     using namespace std::chrono_literals;
-    config.placeholder_deadline = 2s;
+    m_config.placeholder_deadline = 2s;
     const QByteArray picture = encoded(APP_PICTURE, "PNG");
     const struct {
         const char* name;
@@ -518,27 +504,27 @@ TEST_F(IconPlaceholder, AStalledOrTricklingDownloadEndsAtItsLimitAndWritesNothin
         std::chrono::milliseconds limit;
     } cases[] = {
         {"half then silence", HttpRoute::ok(picture, HttpRoute::Mode::slow),
-         config.placeholder_timeout},
-        {"trickle", HttpRoute::trickle(picture, 2, 300ms), config.placeholder_deadline},
+         m_config.placeholder_timeout},
+        {"trickle", HttpRoute::trickle(picture, 2, 300ms), m_config.placeholder_deadline},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        server.route(DEFAULT_PATH, c.route);
+        m_server.route(DEFAULT_PATH, c.route);
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(make_placeholder(config), flat_placeholder());
+        EXPECT_EQ(make_placeholder(m_config), flat_placeholder());
         EXPECT_LT(std::chrono::steady_clock::now() - start, 2 * c.limit);
-        EXPECT_FALSE(QFileInfo::exists(default_file()));
+        EXPECT_FALSE(QFileInfo::exists(placeholder_file()));
     }
 }
 
 TEST_F(IconPlaceholder, DefaultPngThatDoesNotDecodeGivesTheFlatSquareAndStays) {
-    server.route(DEFAULT_PATH, HttpRoute::ok(encoded(APP_PICTURE, "PNG")));
+    m_server.route(DEFAULT_PATH, HttpRoute::ok(encoded(APP_PICTURE, "PNG")));
     for (const QByteArray& content : {QByteArray("half a picture"), too_wide_png()}) {
-        write_file(default_file(), content);
-        EXPECT_EQ(make_placeholder(config), flat_placeholder());
-        EXPECT_EQ(read_file(default_file()), content);
+        write_file(placeholder_file(), content);
+        EXPECT_EQ(make_placeholder(m_config), flat_placeholder());
+        EXPECT_EQ(read_file(placeholder_file()), content);
     }
-    EXPECT_TRUE(requested().isEmpty());
+    EXPECT_TRUE(requested_paths(m_server).isEmpty());
 }
 
 class IconThread : public IconSource {
@@ -564,8 +550,8 @@ class IconThread : public IconSource {
     QStringList cached_rows(int rows) {
         QStringList packages;
         for (int i = 0; i < rows; ++i) {
-            packages << QStringLiteral("com.row%1").arg(i);
-            write_file(cache_file(packages.last()), encoded(APP_PICTURE, "PNG"));
+            packages << u"com.row%1"_s.arg(i);
+            write_file(cached_icon_file(packages.last()), encoded(APP_PICTURE, "PNG"));
         }
         return packages;
     }
@@ -577,13 +563,13 @@ TEST_F(IconThread, AtMostFiveOfTwelveRowsAreLookedUpAtOnceAndAllAreDelivered) {
     auto seen = std::make_shared<Seen>();
     QList<IconRequest> requests;
     for (int i = 0; i < ROWS; ++i) {
-        const QString package = QStringLiteral("com.row%1").arg(i);
+        const QString package = u"com.row%1"_s.arg(i);
         // Even rows come from the cache; odd rows wait on a page that stalls until the time-out.
         // The stalled page sends no byte of its body, so the stall shows after one time-out.
         if (i % 2 == 0) {
-            write_file(cache_file(package), encoded(APP_PICTURE, "PNG"));
+            write_file(cached_icon_file(package), encoded(APP_PICTURE, "PNG"));
         } else {
-            server.route(page_path(package), HttpRoute::ok("x", HttpRoute::Mode::slow));
+            m_server.route(page_path(package), HttpRoute::ok("x", HttpRoute::Mode::slow));
         }
         // The first deliveries wait until five are inside at once; after that each delivery
         // lingers a little, so a look-up that let another start before its delivery ended would
@@ -603,7 +589,7 @@ TEST_F(IconThread, AtMostFiveOfTwelveRowsAreLookedUpAtOnceAndAllAreDelivered) {
                              seen->changed.notify_all();
                          }});
     }
-    load_icons(config, requests);
+    load_icons(m_config, requests);
     ASSERT_TRUE(wait_for(*seen, [&] { return seen->delivered == ROWS; }));
     EXPECT_EQ(seen->most, 5);
 }
@@ -622,7 +608,7 @@ TEST_F(IconThread, RowsStartInTheirOrderEachWhenOneOfTheFiveBeforeItEnds) {
                          }});
         ++row;
     }
-    load_icons(config, requests);
+    load_icons(m_config, requests);
     ASSERT_TRUE(wait_for(*seen, [&] { return seen->started.size() == 5; }));
     // Five are held, and no sixth starts while they are.
     EXPECT_FALSE(wait_for(
@@ -668,7 +654,7 @@ TEST_F(IconThread, AThrowingDeliveryEndsOnlyItsRowAndNothingIsDeliveredForNothin
                              }
                              throw std::runtime_error("the row is gone");
                          }});
-    load_icons(config, requests);
+    load_icons(m_config, requests);
     ASSERT_TRUE(wait_for(*seen, [&] { return seen->delivered == ICON_THREADS * 2; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const std::lock_guard lock(seen->mutex);

@@ -16,9 +16,11 @@
 #include "icons/image_pipeline.h"
 #include "support/qt_print.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
-const QString PYTHON = QStringLiteral("/usr/bin/python3");
+const QString PYTHON = u"/usr/bin/python3"_s;
 
 QImage solid(int w, int h, QRgb colour) {
     QImage image(w, h, QImage::Format_RGBA8888);
@@ -92,7 +94,7 @@ TEST(ImagePipeline, AnySizeBecomes48x48RgbaAndKeepsAnOpaqueColourExactly) {
     const QSize sizes[] = {{1, 1},    {3, 5},    {47, 49},  {48, 48},
                            {48, 300}, {300, 40}, {40, 300}, {1200, 900}};
     for (const QSize size : sizes) {
-        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
+        SCOPED_TRACE(u"%1x%2"_s.arg(size.width()).arg(size.height()));
         const QImage icon = to_icon(solid(size.width(), size.height(), colour));
         ASSERT_EQ(icon.size(), QSize(ICON_SIZE, ICON_SIZE));
         ASSERT_EQ(icon.format(), QImage::Format_RGBA8888);
@@ -177,7 +179,7 @@ TEST(ImagePipeline, DataThatDoesNotDecodeGivesNothing) {
     }
 
     QTemporaryDir dir;
-    EXPECT_FALSE(icon_from_file(dir.filePath(QStringLiteral("missing.png"))));
+    EXPECT_FALSE(icon_from_file(dir.filePath(u"missing.png"_s)));
     EXPECT_FALSE(icon_from_file(dir.path()));
 }
 
@@ -210,7 +212,7 @@ TEST(ImagePipeline, APictureLongerThan4096OnEitherSideDoesNotDecode) {
 
 TEST(ImagePipeline, ReadsAFileByItsContentNotItsName) {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("default.png"));
+    const QString path = dir.filePath(u"default.png"_s);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(encoded(solid(20, 20, qRgba(0, 128, 0, 255)), "JPEG", 100));
@@ -229,7 +231,7 @@ TEST(ImagePipeline, FlatPlaceholderIsOpaque464B5A) {
 // pixel must be within one step of it.
 TEST(ImagePipeline, MatchesThePythonImagingLibraryWithinOneStep) {
     QProcess probe;
-    probe.start(PYTHON, {QStringLiteral("-c"), QStringLiteral("import PIL")});
+    probe.start(PYTHON, {u"-c"_s, u"import PIL"_s});
     if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit ||
         probe.exitCode() != 0)
         GTEST_SKIP() << "no Python imaging library at " << PYTHON.toStdString();
@@ -248,9 +250,8 @@ TEST(ImagePipeline, MatchesThePythonImagingLibraryWithinOneStep) {
         {"large_with_alpha", photo(1000, 1100, true, 8)},
     };
     QTemporaryDir dir;
-    QStringList args{QFileInfo(QStringLiteral(FONWICK_HTTPS_SERVER_SCRIPT))
-                         .dir()
-                         .filePath(QStringLiteral("pil_resize.py"))};
+    QStringList args{
+        QFileInfo(QStringLiteral(FONWICK_HTTPS_SERVER_SCRIPT)).dir().filePath(u"pil_resize.py"_s)};
     for (const auto& c : cases) {
         const QString in = dir.filePath(QString::fromLatin1(c.name) + ".png");
         ASSERT_TRUE(c.picture.save(in, "PNG"));

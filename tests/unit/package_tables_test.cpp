@@ -5,6 +5,8 @@
 #include "apps/package_tables.h"
 #include "support/case_names.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 TEST(PackageTables, BloatwareRowsKeepTheirOrderAndKeysAreUnique) {
@@ -25,10 +27,10 @@ TEST(PackageTables, BloatwareRowsKeepTheirOrderAndKeysAreUnique) {
 
 TEST(PackageTables, AdwarePatternsAreLowerCaseInOrder) {
     ASSERT_EQ(KNOWN_ADWARE_PATTERNS.size(), 27u);
-    EXPECT_EQ(KNOWN_ADWARE_PATTERNS.front(), QLatin1StringView("cleaner"));
-    EXPECT_EQ(KNOWN_ADWARE_PATTERNS[6], QLatin1StringView("virus"));
-    EXPECT_EQ(KNOWN_ADWARE_PATTERNS[7], QLatin1StringView("antivirus"));
-    EXPECT_EQ(KNOWN_ADWARE_PATTERNS.back(), QLatin1StringView("system.optimizer"));
+    EXPECT_EQ(KNOWN_ADWARE_PATTERNS.front(), u"cleaner"_s);
+    EXPECT_EQ(KNOWN_ADWARE_PATTERNS[6], u"virus"_s);
+    EXPECT_EQ(KNOWN_ADWARE_PATTERNS[7], u"antivirus"_s);
+    EXPECT_EQ(KNOWN_ADWARE_PATTERNS.back(), u"system.optimizer"_s);
     QSet<QString> distinct;
     for (QLatin1StringView pattern : KNOWN_ADWARE_PATTERNS) {
         EXPECT_EQ(QString(pattern), QString(pattern).toLower()) << pattern.data();

@@ -2,89 +2,67 @@
 // lines, and the moment they hand the button back.
 #include <QDir>
 
-#include <mutex>
-
 #include <gtest/gtest.h>
 
 #include "apps/bloatware.h"
 #include "apps/smart_scan.h"
 #include "bridge/commands.h"
-#include "support/fake_bridge.h"
-#include "support/fixtures.h"
+#include "support/bridge_fixture.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A log sink and a restore that record into one list, so their order shows.
-class ScanJobs : public FreshFolders {
+// A restore that records into the log sink's lines, so their order shows.
+class ScanJobs : public BridgeFixture {
   protected:
-    void SetUp() override {
-        FreshFolders::SetUp();
-        fake = std::make_unique<FakeBridge>(bin_dir());
-    }
-    bridge::Bridge adb() const { return bridge::Bridge::in_app_dir(program_dir()); }
-    LogSink sink() {
-        return [this](const QString& line) {
-            const std::lock_guard guard(m_lock);
-            events << line;
-        };
-    }
     std::function<void()> restore() {
-        return [this] {
-            const std::lock_guard guard(m_lock);
-            events << RESTORED;
-        };
+        return [log = sink()] { log(RESTORED); };
     }
 
-    static inline const QString RESTORED = QStringLiteral("<button restored>");
-    std::unique_ptr<FakeBridge> fake;
-    QStringList events;
-
-  private:
-    std::mutex m_lock;
+    static inline const QString RESTORED = u"<button restored>"_s;
 };
 
-FakeAnswer out(const char* text) {
-    return FakeAnswer{QByteArray(text), {}, 0, 0};
-}
-
 TEST_F(ScanJobs, SmartScanGivesTheRatedAppsAndRestoresAfterItsLines) {
-    fake->answer(bridge::cmd::LIST_USER_PACKAGES,
-                 out("package:com.plain\npackage:com.x.cleaner\npackage:com.google.android.gms\n"));
-    fake->answer(bridge::cmd::QUERY_OVERLAY, out("com.x.cleaner\n"));
-    fake->answer(bridge::cmd::QUERY_BOOT_RECEIVERS, out("com.plain/.Boot\n"));
-    fake->answer(bridge::cmd::QUERY_DEVICE_POLICY, out(""));
+    fake().answer(
+        bridge::cmd::LIST_USER_PACKAGES,
+        FakeAnswer::said(
+            "package:com.plain\npackage:com.x.cleaner\npackage:com.google.android.gms\n"));
+    fake().answer(bridge::cmd::QUERY_OVERLAY, FakeAnswer::said("com.x.cleaner\n"));
+    fake().answer(bridge::cmd::QUERY_BOOT_RECEIVERS, FakeAnswer::said("com.plain/.Boot\n"));
+    fake().answer(bridge::cmd::QUERY_DEVICE_POLICY, FakeAnswer::silent());
 
-    const QList<ScanResult> results =
-        run_smart_scan(adb(), sink(), QDir(config_dir()).filePath("quorvel_fonwick"), restore());
+    const QList<ScanResult> results = run_smart_scan(adb(), sink(), user_data_dir(), restore());
 
     ASSERT_EQ(results.size(), 2);
-    EXPECT_EQ(results[0].package, QStringLiteral("com.x.cleaner"));
+    EXPECT_EQ(results[0].package, u"com.x.cleaner"_s);
     EXPECT_EQ(results[0].score, 7);
-    EXPECT_EQ(results[1].package, QStringLiteral("com.plain"));
+    EXPECT_EQ(results[1].package, u"com.plain"_s);
     EXPECT_EQ(results[1].risk, RiskLevel::SUSPICIOUS);
-    EXPECT_EQ(events,
+    EXPECT_EQ(lines(),
               (QStringList{"Found 2 apps. Checking permissions...",
                            "Overlay: 1  |  Auto-start: 1  |  Device Admin: 0",
                            "Analysis done: 1 HIGH RISK, 1 SUSPICIOUS detected.", RESTORED}));
 }
 
 TEST_F(ScanJobs, SmartScanThatCannotListRestoresFirstAndGivesNothing) {
-    QFile::remove(fake->program());
+    QFile::remove(fake().program());
     const QList<ScanResult> results = run_smart_scan(adb(), sink(), std::nullopt, restore());
     EXPECT_TRUE(results.isEmpty());
+    const QStringList events = lines();
     ASSERT_EQ(events.size(), 2);
     EXPECT_EQ(events[0], RESTORED);
     EXPECT_TRUE(events[1].startsWith("[ERROR] Could not list the installed apps: ")) << events[1];
 }
 
 TEST_F(ScanJobs, BloatwareFinderGivesTheEntriesAndRestoresBeforeTheOutcome) {
-    fake->answer(bridge::cmd::LIST_SYSTEM_PACKAGES,
-                 out("package:com.microsoft.skydrive\npackage:com.android.phone\n"));
+    fake().answer(bridge::cmd::LIST_SYSTEM_PACKAGES,
+                  FakeAnswer::said("package:com.microsoft.skydrive\npackage:com.android.phone\n"));
     const QList<BloatwareEntry> found = find_bloatware_on_phone(adb(), sink(), restore());
     ASSERT_EQ(found.size(), 1);
-    EXPECT_EQ(found[0].package, QStringLiteral("com.microsoft.skydrive"));
-    EXPECT_EQ(found[0].label, QStringLiteral("OneDrive"));
-    EXPECT_EQ(events, (QStringList{RESTORED, "Found 1 pre-installed bloatware apps."}));
+    EXPECT_EQ(found[0].package, u"com.microsoft.skydrive"_s);
+    EXPECT_EQ(found[0].label, u"OneDrive"_s);
+    EXPECT_EQ(lines(), (QStringList{RESTORED, "Found 1 pre-installed bloatware apps."}));
 }
 
 // The bridge's error output with two phones attached, or nothing at all: both end the job as a
@@ -94,24 +72,24 @@ TEST_F(ScanJobs, ListingThatExitsBadlyWithoutPackageLinesIsReportedAsFailed) {
         FakeAnswer answer;
         const char* reason;
     } answers[] = {
-        {{{}, "error: more than one device/emulator\n", 1, 0},
+        {FakeAnswer::failed("error: more than one device/emulator\n", 1),
          "error: more than one device/emulator"},
-        {{"\n", {}, 255, 0}, "exit code 255"},
+        {FakeAnswer::said("\n", 255), "exit code 255"},
     };
     for (const auto& a : answers) {
         SCOPED_TRACE(a.reason);
-        fake->answer(bridge::cmd::LIST_USER_PACKAGES, a.answer);
-        fake->answer(bridge::cmd::LIST_SYSTEM_PACKAGES, a.answer);
-        events.clear();
+        fake().answer(bridge::cmd::LIST_USER_PACKAGES, a.answer);
+        fake().answer(bridge::cmd::LIST_SYSTEM_PACKAGES, a.answer);
+        const qsizetype before = lines().size();
         EXPECT_TRUE(run_smart_scan(adb(), sink(), std::nullopt, restore()).isEmpty());
         EXPECT_TRUE(find_bloatware_on_phone(adb(), sink(), restore()).isEmpty());
         const QString reason = QString::fromLatin1(a.reason);
         EXPECT_EQ(
-            events,
+            lines().mid(before),
             (QStringList{RESTORED, "[ERROR] Could not list the installed apps: " + reason, RESTORED,
                          "[ERROR] Could not list the pre-installed apps: " + reason}));
     }
-    EXPECT_EQ(fake->count(bridge::cmd::QUERY_OVERLAY), 0);
+    EXPECT_EQ(fake().count(bridge::cmd::QUERY_OVERLAY), 0);
 }
 
 }  // namespace

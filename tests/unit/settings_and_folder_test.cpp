@@ -4,6 +4,8 @@
 #include "platform/folders.h"
 #include "platform/settings.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 TEST(AppDir, UsesTheExecutablesFolderElseArgumentZeroMadeAbsolute) {
@@ -30,11 +32,10 @@ TEST(AppDir, UsesTheExecutablesFolderElseArgumentZeroMadeAbsolute) {
 }
 
 TEST(DigestList, ParsesNamedPairsAndSkipsBlanks) {
-    const auto digests =
-        parse_digest_list(QStringLiteral(" adb.exe=ABCdef ;;AdbWinApi.dll=0011; =99;bad"));
+    const auto digests = parse_digest_list(u" adb.exe=ABCdef ;;AdbWinApi.dll=0011; =99;bad"_s);
     ASSERT_EQ(digests.size(), 2);
-    EXPECT_EQ(digests.value(QStringLiteral("adb.exe")), QByteArray("abcdef"));
-    EXPECT_EQ(digests.value(QStringLiteral("AdbWinApi.dll")), QByteArray("0011"));
+    EXPECT_EQ(digests.value(u"adb.exe"_s), QByteArray("abcdef"));
+    EXPECT_EQ(digests.value(u"AdbWinApi.dll"_s), QByteArray("0011"));
 }
 
 }  // namespace

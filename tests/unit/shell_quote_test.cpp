@@ -3,6 +3,8 @@
 
 #include "bridge/shell_quote.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 using bridge::shell_quote;
@@ -19,16 +21,16 @@ TEST(ShellQuote, OtherNamesAreQuotedForAPosixShell) {
         QString name;
         QString want;
     } cases[] = {
-        {QStringLiteral("com.x/.Boot$Receiver"), QStringLiteral("'com.x/.Boot$Receiver'")},
-        {QStringLiteral("two words"), QStringLiteral("'two words'")},
-        {QStringLiteral("it's"), QStringLiteral("'it'\\''s'")},
-        {QStringLiteral("say \"hi\""), QStringLiteral("'say \"hi\"'")},
-        {QStringLiteral("a;reboot"), QStringLiteral("'a;reboot'")},
-        {QStringLiteral("com.x/*"), QStringLiteral("'com.x/*'")},
-        {QStringLiteral("a\nreboot"), QStringLiteral("'a\nreboot'")},
-        {QStringLiteral("$(reboot)`x`"), QStringLiteral("'$(reboot)`x`'")},
-        {QStringLiteral("caf\u00e9"), QStringLiteral("'caf\u00e9'")},
-        {QString(), QStringLiteral("''")},
+        {u"com.x/.Boot$Receiver"_s, u"'com.x/.Boot$Receiver'"_s},
+        {u"two words"_s, u"'two words'"_s},
+        {u"it's"_s, u"'it'\\''s'"_s},
+        {u"say \"hi\""_s, u"'say \"hi\"'"_s},
+        {u"a;reboot"_s, u"'a;reboot'"_s},
+        {u"com.x/*"_s, u"'com.x/*'"_s},
+        {u"a\nreboot"_s, u"'a\nreboot'"_s},
+        {u"$(reboot)`x`"_s, u"'$(reboot)`x`'"_s},
+        {u"caf\u00e9"_s, u"'caf\u00e9'"_s},
+        {QString(), u"''"_s},
     };
     for (const auto& c : cases) EXPECT_EQ(shell_quote(c.name), c.want) << c.name.toStdString();
 }

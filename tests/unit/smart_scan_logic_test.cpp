@@ -3,11 +3,13 @@
 #include "apps/smart_scan.h"
 #include "support/case_names.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 using Names = QSet<QString>;
 
-TEST(PackagesToRate, SortsByCharacterCodeAndDropsWhitelisted) {
+TEST(Rating, PackagesToRateSortByCharacterCodeWithoutWhitelisted) {
     const QStringList listed{
         "com.zeta",           "com.google.android.gms", "Com.Upper",           "com.alpha",
         "com.quorvel.helper", "com.google.android.gsf", "com.Quorvel.notours", "com.alpha"};
@@ -90,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         RatingCase{.name = "BlockedBootReceiver",
                    .boot = true,
                    .blocked = true,
-                   .reasons = {QString::fromUtf8("Auto-start previously disabled \u2713")}},
+                   .reasons = {u"Auto-start previously disabled \u2713"_s}},
         RatingCase{.name = "BlockedButNoReceiver", .blocked = true}, RatingCase{.name = "Nothing"}),
     ByCaseName());
 
@@ -99,12 +101,12 @@ TEST(RiskLevel, BoundsCountEqualityAndTexts) {
     EXPECT_EQ(risk_for_score(2), RiskLevel::SUSPICIOUS);
     EXPECT_EQ(risk_for_score(3), RiskLevel::SUSPICIOUS);
     EXPECT_EQ(risk_for_score(4), RiskLevel::HIGH);
-    EXPECT_EQ(risk_text(RiskLevel::HIGH), QLatin1StringView("HIGH"));
-    EXPECT_EQ(risk_text(RiskLevel::SUSPICIOUS), QLatin1StringView("SUSPICIOUS"));
-    EXPECT_EQ(risk_text(RiskLevel::SAFE), QLatin1StringView("SAFE"));
+    EXPECT_EQ(risk_text(RiskLevel::HIGH), u"HIGH"_s);
+    EXPECT_EQ(risk_text(RiskLevel::SUSPICIOUS), u"SUSPICIOUS"_s);
+    EXPECT_EQ(risk_text(RiskLevel::SAFE), u"SAFE"_s);
 }
 
-TEST(RatePackages, HighestScoreFirstEqualScoresKeepNameOrder) {
+TEST(Rating, HighestScoreFirstEqualScoresKeepNameOrder) {
     DeviceFindings f;
     f.boot_pkgs = {"a.boot", "B.boot"};
     f.overlay_pkgs = {"m.overlay"};
@@ -121,9 +123,8 @@ TEST(RatePackages, HighestScoreFirstEqualScoresKeepNameOrder) {
 
     // Enough names that an unstable sort would reorder the ties.
     QStringList many;
-    for (int i = 0; i < 40; ++i)
-        many.append(QStringLiteral("com.app%1").arg(i, 2, 10, QChar(u'0')));
-    f.boot_pkgs = {QStringLiteral("com.app20")};
+    for (int i = 0; i < 40; ++i) many.append(u"com.app%1"_s.arg(i, 2, 10, QChar(u'0')));
+    f.boot_pkgs = {u"com.app20"_s};
     QStringList expected = many;
     expected.move(20, 0);
     order.clear();

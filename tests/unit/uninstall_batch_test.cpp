@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "apps/uninstall_batch.h"
-#include "support/batch_fixture.h"
+#include "support/bridge_fixture.h"
 #include "support/case_names.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
+
+using namespace std::chrono_literals;
 
 const QStringList UNINSTALL_A{"shell", "pm", "uninstall", "-k", "--user", "0", "com.a"};
 const QStringList UNINSTALL_B{"shell", "pm", "uninstall", "-k", "--user", "0", "com.b"};
@@ -13,25 +17,29 @@ const QStringList UNINSTALL_C{"shell", "pm", "uninstall", "-k", "--user", "0", "
 const QStringList DEVELOPER_OFF{
     "shell", "settings", "put", "global", "development_settings_enabled", "0"};
 
-const QString OFF_LINE = QStringLiteral("[OK] Developer Options automatically turned off.");
-const QString CLEAN_LINE = QStringLiteral("Phone is clean! Client is good to go.");
-const QString NOTE = QStringLiteral("[NOTE] Could not disable Developer Options: ");
-const QString TIMED_OUT = QStringLiteral("the bridge ran past its time limit and was stopped");
+const QString OFF_LINE = u"[OK] Developer Options automatically turned off."_s;
+const QString CLEAN_LINE = u"Phone is clean! Client is good to go."_s;
+const QString NOTE = u"[NOTE] Could not disable Developer Options: "_s;
+const QString TIMED_OUT = u"the bridge ran past its time limit and was stopped"_s;
 
-class UninstallBatch : public BatchFixture {};
+class UninstallBatch : public BridgeFixture {
+  protected:
+    // Short enough that a hanging run ends soon, long enough for a busy machine to start the fake.
+    static bridge::Limits short_batch_step() { return {.batch_step = 2000ms}; }
+};
 
 TEST_F(UninstallBatch, ThreeAppsSecondFailsLogsEachResultThenSwitchesDeveloperOptionsOff) {
-    fake->answer(UNINSTALL_A, out("Success\n"));
-    fake->answer(UNINSTALL_B, out("Failure [DELETE_FAILED_INTERNAL_ERROR]\n", 1));
-    fake->answer(UNINSTALL_C, out("Success\n"));
-    fake->answer(DEVELOPER_OFF, out(""));
+    fake().answer(UNINSTALL_A, FakeAnswer::said("Success\n"));
+    fake().answer(UNINSTALL_B, FakeAnswer::said("Failure [DELETE_FAILED_INTERNAL_ERROR]\n", 1));
+    fake().answer(UNINSTALL_C, FakeAnswer::said("Success\n"));
+    fake().answer(DEVELOPER_OFF, FakeAnswer::silent());
 
     run_uninstall_batch(adb(), {"com.a", "com.b", "com.c"}, sink());
 
     EXPECT_EQ(lines(), (QStringList{"Removing com.a...", "  [OK] com.a", "Removing com.b...",
                                     "  [FAIL] com.b", "Removing com.c...", "  [OK] com.c",
                                     "\nDone! Removed 2/3 app(s).", OFF_LINE, CLEAN_LINE}));
-    EXPECT_EQ(fake->journal(),
+    EXPECT_EQ(fake().journal(),
               (QList<QStringList>{UNINSTALL_A, UNINSTALL_B, UNINSTALL_C, DEVELOPER_OFF}));
 }
 
@@ -50,8 +58,8 @@ class UninstallSuccessRule : public UninstallBatch,
 
 // Only "Success" in standard output, case-sensitive, counts; the exit code is not looked at.
 TEST_P(UninstallSuccessRule, DecidesTheResultLine) {
-    fake->answer(UNINSTALL_A, GetParam().answer);
-    fake->answer(DEVELOPER_OFF, out(""));
+    fake().answer(UNINSTALL_A, GetParam().answer);
+    fake().answer(DEVELOPER_OFF, FakeAnswer::silent());
     run_uninstall_batch(adb(), {"com.a"}, sink());
     EXPECT_EQ(lines(), (QStringList{"Removing com.a...",
                                     GetParam().removed ? "  [OK] com.a" : "  [FAIL] com.a",
@@ -61,24 +69,25 @@ TEST_P(UninstallSuccessRule, DecidesTheResultLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, UninstallSuccessRule,
-    ::testing::Values(
-        SuccessCase{"Alone", {"Success", {}, 0, 0}, true},
-        SuccessCase{"AmidText", {"Performing uninstall... [Success] done\r\n", {}, 0, 0}, true},
-        SuccessCase{"NonZeroExitIgnored", {"Success\n", {}, 1, 0}, true},
-        SuccessCase{"LowerCaseOnly", {"success\n", {}, 0, 0}, false},
-        SuccessCase{"OnlyOnStandardError", {"", "Success\n", 0, 0}, false},
-        SuccessCase{"NothingPrinted", {"", {}, 0, 0}, false}),
+    Cases, UninstallSuccessRule,
+    ::testing::Values(SuccessCase{"Alone", FakeAnswer::said("Success"), true},
+                      SuccessCase{"AmidText",
+                                  FakeAnswer::said("Performing uninstall... [Success] done\r\n"),
+                                  true},
+                      SuccessCase{"NonZeroExitIgnored", FakeAnswer::said("Success\n", 1), true},
+                      SuccessCase{"LowerCaseOnly", FakeAnswer::said("success\n"), false},
+                      SuccessCase{"OnlyOnStandardError", FakeAnswer::failed("Success\n", 0), false},
+                      SuccessCase{"NothingPrinted", FakeAnswer::silent(), false}),
     ByCaseName());
 
 TEST_F(UninstallBatch, EveryUninstallFailingStillSwitchesDeveloperOptionsOff) {
-    fake->fallback(out("Failure [DELETE_FAILED_USER_RESTRICTED]\n", 1));
-    fake->answer(DEVELOPER_OFF, out(""));
+    fake().fallback(FakeAnswer::said("Failure [DELETE_FAILED_USER_RESTRICTED]\n", 1));
+    fake().answer(DEVELOPER_OFF, FakeAnswer::silent());
     run_uninstall_batch(adb(), {"com.a", "com.b"}, sink());
     EXPECT_EQ(lines(),
               (QStringList{"Removing com.a...", "  [FAIL] com.a", "Removing com.b...",
                            "  [FAIL] com.b", "\nDone! Removed 0/2 app(s).", OFF_LINE, CLEAN_LINE}));
-    EXPECT_EQ(fake->journal().last(), DEVELOPER_OFF);
+    EXPECT_EQ(fake().journal().last(), DEVELOPER_OFF);
 }
 
 struct SwitchCase {
@@ -96,8 +105,8 @@ class DeveloperOptionsSwitch : public UninstallBatch,
 
 // A non-zero exit of the switch is a failure, told by its error output; exit 0 counts as done.
 TEST_P(DeveloperOptionsSwitch, ClosesTheBatchWithWhatThePhoneDid) {
-    fake->answer(UNINSTALL_A, out("Success\n"));
-    fake->answer(DEVELOPER_OFF, GetParam().answer);
+    fake().answer(UNINSTALL_A, FakeAnswer::said("Success\n"));
+    fake().answer(DEVELOPER_OFF, GetParam().answer);
     run_uninstall_batch(adb(), {"com.a"}, sink());
     EXPECT_EQ(lines(),
               QStringList({"Removing com.a...", "  [OK] com.a", "\nDone! Removed 1/1 app(s)."}) +
@@ -110,30 +119,31 @@ const QByteArray REFUSAL =
     "java.lang.SecurityException: Permission denial\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, DeveloperOptionsSwitch,
+    Cases, DeveloperOptionsSwitch,
     ::testing::Values(
-        SwitchCase{"Done", {"", {}, 0, 0}, {OFF_LINE, CLEAN_LINE}},
+        SwitchCase{"Done", FakeAnswer::silent(), {OFF_LINE, CLEAN_LINE}},
         // A bridge without the shell protocol reports exit 0 whatever the phone said.
-        SwitchCase{"ExitZeroDespiteErrorText", {"", REFUSAL, 0, 0}, {OFF_LINE, CLEAN_LINE}},
+        SwitchCase{
+            "ExitZeroDespiteErrorText", FakeAnswer::failed(REFUSAL, 0), {OFF_LINE, CLEAN_LINE}},
         SwitchCase{"PhoneRefuses",
-                   {"", REFUSAL, 255, 0},
+                   FakeAnswer::failed(REFUSAL, 255),
                    {NOTE + "Security exception: Permission denial: writing to settings requires:"
                            "android.permission.WRITE_SECURE_SETTINGS\n\n"
                            "java.lang.SecurityException: Permission denial"}},
         SwitchCase{"PhoneGone",
-                   {"", "error: no devices/emulators found\n", 1, 0},
+                   FakeAnswer::failed("error: no devices/emulators found\n", 1),
                    {NOTE + "error: no devices/emulators found"}},
-        SwitchCase{"NoErrorOutput", {"Fine\n", " \n", 7, 0}, {NOTE + "exit code 7"}},
+        SwitchCase{"NoErrorOutput", FakeAnswer::wrote("Fine\n", " \n", 7), {NOTE + "exit code 7"}},
         SwitchCase{"UndecodableErrorOutput",
-                   {"", "Fehler \xff\xfe!\n", 255, 0},
-                   {NOTE + QString::fromUtf8("Fehler \uFFFD\uFFFD!")}},
+                   FakeAnswer::failed("Fehler \xff\xfe!\n", 255),
+                   {NOTE + u"Fehler \uFFFD\uFFFD!"_s}},
         SwitchCase{"HugeErrorOutputCut",
-                   {"", QByteArray(100000, 'x'), 255, 0},
-                   {NOTE + QString(4000, u'x') + QString::fromUtf8("\u2026")}}),
+                   FakeAnswer::failed(QByteArray(100000, 'x'), 255),
+                   {NOTE + QString(4000, u'x') + u"\u2026"_s}}),
     ByCaseName());
 
 TEST_F(UninstallBatch, BridgeThatCannotStartFailsEachAppWithItsReasonAndGivesTheNote) {
-    ASSERT_TRUE(QFile::remove(fake->program()));
+    ASSERT_TRUE(QFile::remove(fake().program()));
     run_uninstall_batch(adb(), {"com.a", "com.b"}, sink());
     const QStringList got = lines();
     ASSERT_EQ(got.size(), 6) << got.join('|');
@@ -148,9 +158,9 @@ TEST_F(UninstallBatch, BridgeThatCannotStartFailsEachAppWithItsReasonAndGivesThe
 }
 
 TEST_F(UninstallBatch, HangingUninstallEndsAtItsLimitAndTheBatchGoesOn) {
-    fake->answer(UNINSTALL_A, hangs());
-    fake->answer(UNINSTALL_B, out("Success\n"));
-    fake->answer(DEVELOPER_OFF, out(""));
+    fake().answer(UNINSTALL_A, FakeAnswer::slow(60s));
+    fake().answer(UNINSTALL_B, FakeAnswer::said("Success\n"));
+    fake().answer(DEVELOPER_OFF, FakeAnswer::silent());
     run_uninstall_batch(adb(short_batch_step()), {"com.a", "com.b"}, sink());
     EXPECT_EQ(lines(),
               (QStringList{"Removing com.a...", "  [FAIL] com.a: " + TIMED_OUT, "Removing com.b...",
@@ -158,8 +168,8 @@ TEST_F(UninstallBatch, HangingUninstallEndsAtItsLimitAndTheBatchGoesOn) {
 }
 
 TEST_F(UninstallBatch, DeveloperOptionsRunPastItsLimitGivesTheNoteInsteadOfTheClosingLines) {
-    fake->answer(UNINSTALL_A, out("Success\n"));
-    fake->answer(DEVELOPER_OFF, hangs());
+    fake().answer(UNINSTALL_A, FakeAnswer::said("Success\n"));
+    fake().answer(DEVELOPER_OFF, FakeAnswer::slow(60s));
     run_uninstall_batch(adb(short_batch_step()), {"com.a"}, sink());
     EXPECT_EQ(lines(), (QStringList{"Removing com.a...", "  [OK] com.a",
                                     "\nDone! Removed 1/1 app(s).", NOTE + TIMED_OUT}));

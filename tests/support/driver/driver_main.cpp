@@ -21,10 +21,12 @@
 #include "platform/settings.h"
 #include "platform/worker.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 int main(int argc, char** argv) {
     const char* mode = argc > 1 ? argv[1] : "";
     Settings settings;
-    settings.base_url = QStringLiteral("https://127.0.0.1:9/bin/");
+    settings.base_url = u"https://127.0.0.1:9/bin/"_s;
     auto hook = [mode](FonwickToolApp& app) {
         if (std::strcmp(mode, "print-app-dir") == 0) {
             std::printf("%s\n",
@@ -42,7 +44,7 @@ int main(int argc, char** argv) {
             start_worker(
                 [&app] {
                     for (;;) {
-                        app.log(QStringLiteral("busy"));
+                        app.log(u"busy"_s);
                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     }
                 },
@@ -53,8 +55,7 @@ int main(int argc, char** argv) {
                 app.findChild<QPushButton*>(QString::fromLatin1(name))->click();
             auto* poll = new QTimer(&app);
             QObject::connect(poll, &QTimer::timeout, &app, [&app] {
-                QFile pids(
-                    QDir(app.folders().program).filePath(QStringLiteral("bin/fake_adb.pids")));
+                QFile pids(QDir(app.folders().program).filePath(u"bin/fake_adb.pids"_s));
                 if (pids.open(QIODevice::ReadOnly) && pids.readAll().count('\n') >= 2) app.close();
             });
             poll->start(20);
