@@ -59,7 +59,7 @@ QString style_for(const QWidget* w, const Look& look) {
     if (look.height) body += u"min-height: %1px;"_s.arg(*look.height);
     if (look.width) {
         // A style sheet's min-width leaves out the padding; a button's width is the whole button.
-        const int pad = qobject_cast<const QPushButton*>(w) ? 2 * theme::BUTTON_PADDING_X : 0;
+        const int pad = qobject_cast<const QPushButton*>(w) ? 2 * theme::BUTTON_H_PADDING : 0;
         body += u"min-width: %1px;"_s.arg(std::max(0, *look.width - pad));
     }
     if (look.corner_radius && qobject_cast<const QLabel*>(w)) {
@@ -154,17 +154,18 @@ QVBoxLayout* column_of(QWidget* frame) {
     return column;
 }
 
-void add_centred(QVBoxLayout* column, QWidget* widget, int pad_top, int pad_bottom) {
-    column->addSpacing(pad_top);
+void add_centred(QVBoxLayout* column, QWidget* widget, int top_padding, int bottom_padding) {
+    column->addSpacing(top_padding);
     column->addWidget(widget, 0, Qt::AlignHCenter);
-    column->addSpacing(pad_bottom);
+    column->addSpacing(bottom_padding);
 }
 
-void add_full_width(QVBoxLayout* column, QWidget* widget, int padx, int pady) {
+void add_full_width(QVBoxLayout* column, QWidget* widget, int horizontal_padding,
+                    int vertical_padding) {
     auto* line = new QHBoxLayout;
-    line->setContentsMargins(padx, 0, padx, 0);
+    line->setContentsMargins(horizontal_padding, 0, horizontal_padding, 0);
     line->addWidget(widget);
-    column->addSpacing(pady);
+    column->addSpacing(vertical_padding);
     column->addLayout(line);
-    column->addSpacing(pady);
+    column->addSpacing(vertical_padding);
 }

@@ -44,6 +44,7 @@ QPushButton* make_button(QWidget* parent, const QString& name, const QString& te
 // A column with no margins or spacing of its own, filling `frame`.
 QVBoxLayout* column_of(QWidget* frame);
 // Adds `widget` to `column`, centred, with vertical padding above and below.
-void add_centred(QVBoxLayout* column, QWidget* widget, int pad_top, int pad_bottom);
+void add_centred(QVBoxLayout* column, QWidget* widget, int top_padding, int bottom_padding);
 // Adds `widget` stretched across the width, with horizontal and vertical padding.
-void add_full_width(QVBoxLayout* column, QWidget* widget, int padx, int pady);
+void add_full_width(QVBoxLayout* column, QWidget* widget, int horizontal_padding,
+                    int vertical_padding);

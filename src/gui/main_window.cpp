@@ -42,8 +42,8 @@ const QString WAITING_LINE =
 const QString UNPLUGGED_LINE = u"[INFO] Phone unplugged."_s;
 const QString LOGO_FILE = u"logo.png"_s;
 
-// Panel placement shared by the guide and the device panel: padx 20, pady (10, 5).
-constexpr int PANEL_PADX = 20, PANEL_PAD_TOP = 10, PANEL_PAD_BOTTOM = 5;
+// Panel placement shared by the guide and the device panel: 20 px each side, 10 above, 5 below.
+constexpr int PANEL_H_PADDING = 20, PANEL_TOP_PADDING = 10, PANEL_BOTTOM_PADDING = 5;
 
 // The logo as an icon, or a null icon when the file is missing, a folder, or not an image.
 QIcon read_logo(const QString& path) {
@@ -123,7 +123,8 @@ QWidget* FonwickToolApp::build_panel_row() {
     auto* row = new QWidget(this);
     row->setObjectName(u"panel_row"_s);
     auto* box = new QVBoxLayout(row);
-    box->setContentsMargins(PANEL_PADX, PANEL_PAD_TOP, PANEL_PADX, PANEL_PAD_BOTTOM);
+    box->setContentsMargins(PANEL_H_PADDING, PANEL_TOP_PADDING, PANEL_H_PADDING,
+                            PANEL_BOTTOM_PADDING);
     box->setSpacing(0);
     m_guide = new GuidePanel(row);
     box->addWidget(m_guide);

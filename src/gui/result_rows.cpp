@@ -121,14 +121,14 @@ QWidget* ResultList::block_for_next_row() {
 }
 
 void ResultList::add_row(const QString& package, bool checked, const QString& line, RowLine kind,
-                         int pady) {
+                         int vertical_padding) {
     // The row has no fill of its own, so its outer padding can be its inner margins, and the
     // check box and the line beneath it share the row's grid instead of a frame of their own:
     // two widgets fewer per row, which a window of thousands of rows notices.
     auto* row = new QWidget(block_for_next_row());
     row->setObjectName(u"row"_s);
     auto* grid = new QGridLayout(row);
-    grid->setContentsMargins(5 + 2, pady, 5, pady);
+    grid->setContentsMargins(5 + 2, vertical_padding, 5, vertical_padding);
     grid->setSpacing(0);
     grid->setColumnMinimumWidth(1, 6);
     grid->setColumnStretch(2, 1);

@@ -27,7 +27,7 @@ QWidget[$top_window="true"] { background-color: $window_bg; }
 QLabel { background: transparent; color: $text; min-height: $widget_height; }
 QPushButton { background-color: $button_bg; color: $text; border: none; border-radius: $radius;
               min-width: $button_min_width; min-height: $widget_height;
-              padding: 0px $button_padding_x; }
+              padding: 0px $button_h_padding; }
 QPushButton:hover { background-color: $button_hover; }
 QPushButton:disabled { background-color: $button_bg; color: $disabled_button_text; }
 QCheckBox { color: $text; spacing: $check_box_gap; min-height: $check_box_size; }
@@ -67,8 +67,8 @@ QHash<QString, QString> style_values() {
         {u"button_hover"_s, BUTTON_HOVER},
         {u"disabled_button_text"_s, DISABLED_BUTTON_TEXT},
         // min-width leaves the padding out; a button's width is the whole button.
-        {u"button_min_width"_s, px(BUTTON_WIDTH - 2 * BUTTON_PADDING_X)},
-        {u"button_padding_x"_s, px(BUTTON_PADDING_X)},
+        {u"button_min_width"_s, px(BUTTON_WIDTH - 2 * BUTTON_H_PADDING)},
+        {u"button_h_padding"_s, px(BUTTON_H_PADDING)},
         {u"check_box_gap"_s, px(CHECK_BOX_TEXT_GAP)},
         {u"check_box_size"_s, px(CHECK_BOX_SIZE)},
         {u"disabled_check_box_text"_s, DISABLED_CHECK_BOX_TEXT},

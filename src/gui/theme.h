@@ -32,7 +32,7 @@ inline constexpr int CORNER_RADIUS = 6;
 inline constexpr int WIDGET_HEIGHT = 28;
 inline constexpr int BUTTON_WIDTH = 140;
 // Space between a button's text and its sides (the application style sheet's padding).
-inline constexpr int BUTTON_PADDING_X = 6;
+inline constexpr int BUTTON_H_PADDING = 6;
 // The box, border included, and the gap between it and the text.
 inline constexpr int CHECK_BOX_SIZE = 24;
 inline constexpr int CHECK_BOX_BORDER_WIDTH = 3;
