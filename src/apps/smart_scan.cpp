@@ -116,18 +116,18 @@ RiskCounts count_risks(const QList<ScanResult>& results) {
 
 QList<ScanResult> run_smart_scan(const bridge::Bridge& bridge, const LogSink& log,
                                  const std::optional<QString>& data_dir,
-                                 const std::function<void()>& restore_button) {
+                                 const std::function<void()>& on_scan_done) {
     bridge::PackageListing listing =
         fetch_package_listing(bridge, bridge::PackageFilter::third_party);
     if (listing.failure) {
-        restore_button();
+        on_scan_done();
         log(USER_LISTING_FAILED + *listing.failure);
         return {};
     }
     const QStringList packages = packages_to_rate(std::move(listing.names));
     if (packages.isEmpty()) {
         log(NO_USER_APPS);
-        restore_button();
+        on_scan_done();
         return {};
     }
     log(APPS_FOUND.arg(packages.size()));
@@ -147,7 +147,7 @@ QList<ScanResult> run_smart_scan(const bridge::Bridge& bridge, const LogSink& lo
     QList<ScanResult> results = rate_packages(packages, findings, load_blocked_list(data_dir));
     const RiskCounts counts = count_risks(results);
     log(ANALYSIS_DONE.arg(counts.high).arg(counts.suspicious));
-    // The button comes back after the outcome lines, before anyone takes the results.
-    restore_button();
+    // Called after the outcome lines, before the caller gets the results.
+    on_scan_done();
     return results;
 }

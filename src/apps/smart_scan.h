@@ -59,8 +59,8 @@ RiskCounts count_risks(const QList<ScanResult>& results);
 
 // The whole scan on a worker: lists the user apps, runs the three queries (each failure passed
 // over: it only lowers the scores), rates with the blocked list of `data_dir`, and logs its lines.
-// `restore_button` is called once, after the outcome lines, or before the error line when the
-// listing fails. Gives back the rated apps, highest score first.
+// `on_scan_done` is called once, when the scan's runs are over: after the outcome lines, or before
+// the error line when the listing fails. Gives back the rated apps, highest score first.
 QList<ScanResult> run_smart_scan(const bridge::Bridge& bridge, const LogSink& log,
                                  const std::optional<QString>& data_dir,
-                                 const std::function<void()>& restore_button);
+                                 const std::function<void()>& on_scan_done);

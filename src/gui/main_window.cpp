@@ -194,10 +194,10 @@ SmartAppListWindow* FonwickToolApp::show_smart_app_list(const QList<ScanResult>&
     auto* window = new SmartAppListWindow(this, results, icon_config());
     // Each window's buttons act on that window's own ticks, also while a newer one is open.
     connect(window, &SmartAppListWindow::uninstall_requested, this,
-            [this, window] { confirm_delete(window, window->ticked(), m_bridge, log_sink()); });
+            [this, window] { uninstall_ticked(window, window->ticked(), m_bridge, log_sink()); });
     connect(window, &SmartAppListWindow::autostart_block_requested, this, [this, window] {
-        disable_autostart_selected(window, window->ticked(), m_bridge, m_folders.user_data,
-                                   log_sink());
+        block_autostart_of_ticked(window, window->ticked(), m_bridge, m_folders.user_data,
+                                  log_sink());
     });
     window->show();
     return window;
@@ -206,7 +206,7 @@ SmartAppListWindow* FonwickToolApp::show_smart_app_list(const QList<ScanResult>&
 BloatwareListWindow* FonwickToolApp::show_bloatware_list(const QList<BloatwareEntry>& found) {
     auto* window = new BloatwareListWindow(this, found, icon_config());
     connect(window, &BloatwareListWindow::uninstall_requested, this,
-            [this, window] { confirm_delete(window, window->ticked(), m_bridge, log_sink()); });
+            [this, window] { uninstall_ticked(window, window->ticked(), m_bridge, log_sink()); });
     window->show();
     return window;
 }

@@ -70,16 +70,16 @@ class BatchActions : public BridgeFixture {
         return wait_until([&] { return lines().contains(line); });
     }
     // Auto-start blocking that saves to this test's per-user folder.
-    Handler disable_autostart() const {
+    Handler block_autostart() const {
         return [data_dir = user_data_dir()](QWidget* window, const QStringList& ticked,
                                             const bridge::Bridge& bridge, const LogSink& log) {
-            disable_autostart_selected(window, ticked, bridge, data_dir, log);
+            block_autostart_of_ticked(window, ticked, bridge, data_dir, log);
         };
     }
 };
 
 TEST_F(BatchActions, NothingTickedLogsSoClosesTheWindowAndRunsNothing) {
-    for (const Handler& handler : {Handler(confirm_delete), disable_autostart()}) {
+    for (const Handler& handler : {Handler(uninstall_ticked), block_autostart()}) {
         QWidget* window = make_window({{"com.a", false}}, handler, adb(), sink());
         EXPECT_TRUE(press_and_window_gone(window));
     }
@@ -93,7 +93,7 @@ TEST_F(BatchActions, RemoveClosesTheWindowLogsTheCountAndUninstallsTheTickedRows
     fake().fallback(FakeAnswer::said("Success\n"));
     QWidget* window =
         make_window({{"com.a", true}, {"com.skip", false}, {"com.b", true}, {"com.c", true}},
-                    confirm_delete, adb(), sink());
+                    uninstall_ticked, adb(), sink());
 
     EXPECT_TRUE(press_and_window_gone(window));
     const QString clean = u"Phone is clean! Client is good to go."_s;
@@ -113,7 +113,7 @@ TEST_F(BatchActions, RemoveClosesTheWindowLogsTheCountAndUninstallsTheTickedRows
 TEST_F(BatchActions, DisableAutostartClosesTheWindowLogsTheCountAndSavesToTheUserFolder) {
     fake().fallback(FakeAnswer::silent());
     QWidget* window =
-        make_window({{"com.a", true}, {"com.skip", false}}, disable_autostart(), adb(), sink());
+        make_window({{"com.a", true}, {"com.skip", false}}, block_autostart(), adb(), sink());
 
     EXPECT_TRUE(press_and_window_gone(window));
     const QString last = u"Restart the phone to confirm auto-start is gone."_s;
