@@ -12,7 +12,6 @@
 #include <unistd.h>
 #include <algorithm>
 #include <fstream>
-#include <string>
 
 #include "gui/main_window.h"
 #include "gui/theme.h"

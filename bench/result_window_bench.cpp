@@ -2,8 +2,8 @@
 // same rows; its memory per row; how long the UI thread is busy at most while the rows' icons
 // arrive; and opening 2,000 and 8,000 rows from a hand-off, as the scan does.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/result_window_bench
-#include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHBoxLayout>

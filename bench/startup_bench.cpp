@@ -2,10 +2,8 @@
 // Run: QT_QPA_PLATFORM=offscreen build/bench/startup_bench   (or under a real display)
 #include <QEvent>
 #include <QTimer>
-#include <QWidget>
 
 #include <unistd.h>
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>

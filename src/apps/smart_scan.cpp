@@ -12,10 +12,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr QLatin1StringView RISK_HIGH = "HIGH"_L1;
-constexpr QLatin1StringView RISK_SUSPICIOUS = "SUSPICIOUS"_L1;
-constexpr QLatin1StringView RISK_SAFE = "SAFE"_L1;
-
 constexpr int ADMIN_WEIGHT = 5, OVERLAY_WEIGHT = 4, BOOT_WEIGHT = 2, ADWARE_WEIGHT = 3;
 const QString REASON_ADMIN = u"Has Device Administrator access"_s;
 const QString REASON_OVERLAY = u"Can show popup/overlay ads"_s;
@@ -43,18 +39,6 @@ QSet<QString> guarded_query(const bridge::Bridge& bridge,
 }
 
 }  // namespace
-
-QLatin1StringView risk_text(RiskLevel risk) {
-    switch (risk) {
-        case RiskLevel::HIGH:
-            return RISK_HIGH;
-        case RiskLevel::SUSPICIOUS:
-            return RISK_SUSPICIOUS;
-        case RiskLevel::SAFE:
-            break;
-    }
-    return RISK_SAFE;
-}
 
 RiskLevel risk_for_score(int score) {
     if (score >= 4) return RiskLevel::HIGH;

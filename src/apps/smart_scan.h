@@ -1,7 +1,6 @@
 // The smart scan: which user apps to rate, the three device queries, the rating, and the job.
 #pragma once
 
-#include <QLatin1StringView>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -15,9 +14,6 @@
 
 // The rating of one app, from its score.
 enum class RiskLevel { HIGH, SUSPICIOUS, SAFE };
-
-// "HIGH", "SUSPICIOUS" or "SAFE".
-QLatin1StringView risk_text(RiskLevel risk);
 
 // HIGH from 4, SUSPICIOUS from 2, SAFE below.
 RiskLevel risk_for_score(int score);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLoggingCategory>
 
 #include <cstdio>
 #include <cstdlib>

@@ -96,14 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
         RatingCase{.name = "BlockedButNoReceiver", .blocked = true}, RatingCase{.name = "Nothing"}),
     ByCaseName());
 
-TEST(RiskLevel, BoundsCountEqualityAndTexts) {
+TEST(RiskLevel, BoundsCountEquality) {
     EXPECT_EQ(risk_for_score(1), RiskLevel::SAFE);
     EXPECT_EQ(risk_for_score(2), RiskLevel::SUSPICIOUS);
     EXPECT_EQ(risk_for_score(3), RiskLevel::SUSPICIOUS);
     EXPECT_EQ(risk_for_score(4), RiskLevel::HIGH);
-    EXPECT_EQ(risk_text(RiskLevel::HIGH), u"HIGH"_s);
-    EXPECT_EQ(risk_text(RiskLevel::SUSPICIOUS), u"SUSPICIOUS"_s);
-    EXPECT_EQ(risk_text(RiskLevel::SAFE), u"SAFE"_s);
 }
 
 TEST(Rating, HighestScoreFirstEqualScoresKeepNameOrder) {
