@@ -40,9 +40,9 @@ QList<ScanResult> results_of(int rows) {
     for (int i = 0; i < rows; ++i) {
         ScanResult r;
         r.package = QStringLiteral("com.example.app%1").arg(i, 5, 10, QChar(u'0'));
-        r.risk = i % 3 == 0   ? RiskLevel::HIGH
-                 : i % 3 == 1 ? RiskLevel::SUSPICIOUS
-                              : RiskLevel::SAFE;
+        r.risk = i % 3 == 0   ? RiskLevel::high
+                 : i % 3 == 1 ? RiskLevel::suspicious
+                              : RiskLevel::safe;
         if (i % 2 == 0)
             r.reasons = {QStringLiteral("Can show popup/overlay ads"),
                          QStringLiteral("Starts automatically on boot")};
@@ -107,7 +107,7 @@ QWidget* bare_window(QWidget* parent, const QList<ScanResult>& results, const QP
         auto* info = new QWidget(row);
         auto* down = new QVBoxLayout(info);
         auto* box = new QCheckBox(r.package, info);
-        box->setChecked(r.risk == RiskLevel::HIGH);
+        box->setChecked(r.risk == RiskLevel::high);
         down->addWidget(box);
         if (!r.reasons.isEmpty()) down->addWidget(new QLabel(r.reasons.join(u" "), info));
         across->addWidget(info, 1);

@@ -41,9 +41,9 @@ QSet<QString> guarded_query(const bridge::Bridge& bridge,
 }  // namespace
 
 RiskLevel risk_for_score(int score) {
-    if (score >= 4) return RiskLevel::HIGH;
-    if (score >= 2) return RiskLevel::SUSPICIOUS;
-    return RiskLevel::SAFE;
+    if (score >= 4) return RiskLevel::high;
+    if (score >= 2) return RiskLevel::suspicious;
+    return RiskLevel::safe;
 }
 
 QStringList packages_to_rate(QStringList listed) {
@@ -92,8 +92,8 @@ QList<ScanResult> rate_packages(const QStringList& packages, const DeviceFinding
 RiskCounts count_risks(const QList<ScanResult>& results) {
     RiskCounts counts;
     for (const ScanResult& r : results) {
-        if (r.risk == RiskLevel::HIGH) ++counts.high;
-        if (r.risk == RiskLevel::SUSPICIOUS) ++counts.suspicious;
+        if (r.risk == RiskLevel::high) ++counts.high;
+        if (r.risk == RiskLevel::suspicious) ++counts.suspicious;
     }
     return counts;
 }

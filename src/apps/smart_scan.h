@@ -13,16 +13,16 @@
 #include "platform/log_sink.h"
 
 // The rating of one app, from its score.
-enum class RiskLevel { HIGH, SUSPICIOUS, SAFE };
+enum class RiskLevel { high, suspicious, safe };
 
-// HIGH from 4, SUSPICIOUS from 2, SAFE below.
+// A score from 4 up is high, from 2 up suspicious, below that safe.
 RiskLevel risk_for_score(int score);
 
 // One analysed app.
 struct ScanResult {
     QString package;
     int score = 0;  // 0 to 14
-    RiskLevel risk = RiskLevel::SAFE;
+    RiskLevel risk = RiskLevel::safe;
     QStringList reasons;   // one per finding, in rule order
     bool in_boot = false;  // receives the end of start-up, blocked before or not
     bool is_admin = false;

@@ -23,7 +23,7 @@ constexpr int BLOCK_ROWS = 32;
 constexpr int CHECK_BOX_FONT_PX = 11;
 constexpr int LINE_FONT_PX = 9;
 
-// The colours of the line beneath a row's check box: its reasons, a HIGH row's, a table label.
+// The colours of the line beneath a row's check box: its reasons, a high-risk row's, a table label.
 const QString REASON_COLOR = u"#FFA500"_s;
 const QString HIGH_REASON_COLOR = u"#FF7777"_s;
 const QString LABEL_COLOR = u"#888888"_s;

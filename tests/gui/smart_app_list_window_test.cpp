@@ -28,10 +28,10 @@ using ::testing::ElementsAre;
 using SmartWindow = ResultWindowTest<SmartAppListWindow, ScanResult>;
 
 const QList<ScanResult> MIXED = {
-    rated("com.ads.popup", RiskLevel::HIGH, {"Has Device Administrator access"}),
-    rated("com.ads.second", RiskLevel::HIGH),
-    rated("com.maybe", RiskLevel::SUSPICIOUS, {"Can show popup/overlay ads"}),
-    rated("com.plain", RiskLevel::SAFE),
+    rated("com.ads.popup", RiskLevel::high, {"Has Device Administrator access"}),
+    rated("com.ads.second", RiskLevel::high),
+    rated("com.maybe", RiskLevel::suspicious, {"Can show popup/overlay ads"}),
+    rated("com.plain", RiskLevel::safe),
 };
 
 TEST_F(SmartWindow, FrameTextsFontsAndColours) {
@@ -139,21 +139,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SmartWindowSections,
     ::testing::Values(
         SectionCase{.name = "AllThreeEachInResultOrder",
-                    .results = {rated("com.s1", RiskLevel::SAFE), rated("com.h1", RiskLevel::HIGH),
-                                rated("com.u1", RiskLevel::SUSPICIOUS),
-                                rated("com.h2", RiskLevel::HIGH), rated("com.s0", RiskLevel::SAFE)},
+                    .results = {rated("com.s1", RiskLevel::safe), rated("com.h1", RiskLevel::high),
+                                rated("com.u1", RiskLevel::suspicious),
+                                rated("com.h2", RiskLevel::high), rated("com.s0", RiskLevel::safe)},
                     .bands = {"section_high", "section_suspicious", "section_safe"},
                     .rows = {"com.h1", "com.h2", "com.u1", "com.s1", "com.s0"},
                     .ticks = {true, true, false, false, false},
                     .chips = {"  2 HIGH RISK  ", "  1 SUSPICIOUS  ", "  2 SAFE  "}},
         SectionCase{.name = "OnlyHighAllTicked",
-                    .results = {rated("com.h1", RiskLevel::HIGH), rated("com.h2", RiskLevel::HIGH)},
+                    .results = {rated("com.h1", RiskLevel::high), rated("com.h2", RiskLevel::high)},
                     .bands = {"section_high"},
                     .rows = {"com.h1", "com.h2"},
                     .ticks = {true, true},
                     .chips = {"  2 HIGH RISK  ", "  0 SUSPICIOUS  ", "  0 SAFE  "}},
         SectionCase{.name = "MissingMiddleSection",
-                    .results = {rated("com.h", RiskLevel::HIGH), rated("com.s", RiskLevel::SAFE)},
+                    .results = {rated("com.h", RiskLevel::high), rated("com.s", RiskLevel::safe)},
                     .bands = {"section_high", "section_safe"},
                     .rows = {"com.h", "com.s"},
                     .ticks = {true, false},
@@ -271,23 +271,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReasonCase{
             "HighTwoReasons",
-            RiskLevel::HIGH,
+            RiskLevel::high,
             {"Has Device Administrator access", "Can show popup/overlay ads"},
             "  \u26A0  Has Device Administrator access   \u2022   Can show popup/overlay ads",
             "#FF7777"},
         ReasonCase{"SuspiciousOneReason",
-                   RiskLevel::SUSPICIOUS,
+                   RiskLevel::suspicious,
                    {"Can show popup/overlay ads"},
                    "  \u26A0  Can show popup/overlay ads",
                    "#FFA500"},
         ReasonCase{"SafePreviouslyDisabled",
-                   RiskLevel::SAFE,
+                   RiskLevel::safe,
                    {"Auto-start previously disabled \u2713"},
                    "  \u26A0  Auto-start previously disabled \u2713",
                    "#FFA500"},
-        ReasonCase{"NoReasonsNoLine", RiskLevel::HIGH, {}, nullptr, nullptr},
+        ReasonCase{"NoReasonsNoLine", RiskLevel::high, {}, nullptr, nullptr},
         ReasonCase{
-            "MarkupStaysText", RiskLevel::SAFE, {"<b>x</b>"}, "  \u26A0  <b>x</b>", "#FFA500"}),
+            "MarkupStaysText", RiskLevel::safe, {"<b>x</b>"}, "  \u26A0  <b>x</b>", "#FFA500"}),
     ByCaseName());
 
 TEST_F(SmartWindow, TickedFollowsTheBoxesInRowOrder) {
@@ -304,7 +304,7 @@ class SmartWindowNames : public SmartWindow, public ::testing::WithParamInterfac
 // A name is drawn as it is, makes no Alt shortcut, and reaches the batch unchanged.
 TEST_P(SmartWindowNames, ShowAnAmpersandAsItself) {
     const QString name = QString::fromLatin1(GetParam());
-    SmartAppListWindow* w = open({rated(GetParam(), RiskLevel::HIGH)});
+    SmartAppListWindow* w = open({rated(GetParam(), RiskLevel::high)});
     auto* box = find_widget<QCheckBox>(*w, {});
     ASSERT_NE(box, nullptr);
     const QFontMetrics metrics(box->font());
@@ -343,7 +343,7 @@ TEST_F(SmartWindow, ShowsTheToolkitIconNotTheMainWindowLogo) {
 TEST_F(SmartWindow, ListScrollsWhileHeadingChipsAndButtonsStay) {
     QList<ScanResult> many;
     for (int i = 0; i < 40; ++i)
-        many << rated(qPrintable(u"com.app%1"_s.arg(i, 2, 10, QChar(u'0'))), RiskLevel::SAFE);
+        many << rated(qPrintable(u"com.app%1"_s.arg(i, 2, 10, QChar(u'0'))), RiskLevel::safe);
     SmartAppListWindow* w = open(many);
     auto* area = find_widget<QScrollArea>(*w, "scroll");
     QScrollBar* bar = area->verticalScrollBar();
@@ -367,7 +367,7 @@ TEST_F(SmartWindow, ManyRowsKeepTheirOrderAndSpacingAcrossTheList) {
     QList<ScanResult> results;
     QStringList expected;
     for (int i = 0; i < 150; ++i) {
-        const RiskLevel risk = i < 70 ? RiskLevel::HIGH : RiskLevel::SAFE;
+        const RiskLevel risk = i < 70 ? RiskLevel::high : RiskLevel::safe;
         results << rated(qPrintable(u"com.app%1"_s.arg(i, 3, 10, QChar(u'0'))), risk);
         expected << results.last().package;
     }
@@ -397,7 +397,7 @@ TEST_F(SmartWindow, RowsShowOnePlaceholderAndTheirOwnIconWhenCached) {
     ASSERT_TRUE(QDir().mkpath(icon_cache_dir()));
     ASSERT_TRUE(cached.save(cached_icon_file(u"com.cached"_s)));
     auto* w = new SmartAppListWindow(
-        m_main_window, {rated("com.cached", RiskLevel::HIGH), rated("com.other", RiskLevel::SAFE)},
+        m_main_window, {rated("com.cached", RiskLevel::high), rated("com.other", RiskLevel::safe)},
         cached_icons());
     w->show();
     const QList<QLabel*> labels = on_screen_order<QLabel>(*w, u"icon_lbl"_s);
@@ -421,7 +421,7 @@ TEST_F(SmartWindow, IconsArrivingAfterTheWindowClosedAreDropped) {
     for (int i = 0; i < 12; ++i) {
         const QString package = u"com.c%1"_s.arg(i);
         ASSERT_TRUE(cached.save(cached_icon_file(package)));
-        rows << rated(qPrintable(package), RiskLevel::SAFE);
+        rows << rated(qPrintable(package), RiskLevel::safe);
     }
     QPointer<SmartAppListWindow> w = new SmartAppListWindow(m_main_window, rows, cached_icons());
     w->close();
@@ -481,7 +481,7 @@ TEST_F(SmartWindowStore, TwelveRowsLookUpFiveAtOnceInRowOrderAndFailuresRepaintN
     for (int i = 0; i < ROWS; ++i) {
         const QString package = u"com.r%1"_s.arg(i, 2, 10, QChar(u'0'));
         page_stalls(package);
-        rows << rated(qPrintable(package), RiskLevel::SAFE);
+        rows << rated(qPrintable(package), RiskLevel::safe);
     }
     auto* w = new SmartAppListWindow(m_main_window, rows, store_icons());
     w->show();
@@ -514,7 +514,7 @@ TEST_F(SmartWindowStore, TwelveRowsLookUpFiveAtOnceInRowOrderAndFailuresRepaintN
 
 TEST_F(SmartWindowStore, ANewPlaceholderUnlikeTheShownOneIsShown) {
     page_stalls(u"com.stalls"_s);
-    auto* w = new SmartAppListWindow(m_main_window, {rated("com.stalls", RiskLevel::SAFE)},
+    auto* w = new SmartAppListWindow(m_main_window, {rated("com.stalls", RiskLevel::safe)},
                                      store_icons());
     w->show();
     auto* label = find_widget<QLabel>(*w, u"icon_lbl"_s);
@@ -532,7 +532,7 @@ TEST_F(SmartWindowStore, AClosedWindowsLookUpsStillFetchAndCacheTheirIcons) {
     for (int i = 0; i < 8; ++i) {
         const QString package = u"com.k%1"_s.arg(i);
         store_knows(package);
-        rows << rated(qPrintable(package), RiskLevel::SAFE);
+        rows << rated(qPrintable(package), RiskLevel::safe);
     }
     QPointer<SmartAppListWindow> w = new SmartAppListWindow(m_main_window, rows, store_icons());
     w->show();
@@ -547,15 +547,15 @@ TEST_F(SmartWindowStore, AClosedWindowsLookUpsStillFetchAndCacheTheirIcons) {
 
 TEST_F(SmartWindow, Screenshot) {
     const QList<ScanResult> results = {
-        rated("com.cleaner.boost", RiskLevel::HIGH,
+        rated("com.cleaner.boost", RiskLevel::high,
               {"Has Device Administrator access", "Can show popup/overlay ads",
                "Auto-starts on boot"}),
-        rated("com.flashlight.free", RiskLevel::HIGH,
+        rated("com.flashlight.free", RiskLevel::high,
               {"Can show popup/overlay ads", "Auto-starts on boot"}),
-        rated("com.weather.widget", RiskLevel::SUSPICIOUS, {"Can show popup/overlay ads"}),
-        rated("com.music.player", RiskLevel::SAFE, {"Auto-start previously disabled \u2713"}),
-        rated("com.notes.simple", RiskLevel::SAFE),
-        rated("org.example.reader", RiskLevel::SAFE),
+        rated("com.weather.widget", RiskLevel::suspicious, {"Can show popup/overlay ads"}),
+        rated("com.music.player", RiskLevel::safe, {"Auto-start previously disabled \u2713"}),
+        rated("com.notes.simple", RiskLevel::safe),
+        rated("org.example.reader", RiskLevel::safe),
     };
     cache_icons(
         {"com.cleaner.boost", "com.weather.widget", "com.music.player", "org.example.reader"});
