@@ -81,7 +81,7 @@ void discard(benchmark::State& state, QWidget* window) {
     state.ResumeTiming();
 }
 
-// The bare rows' icon: a flat square of the placeholder's colour.
+// The bare rows' icon: a flat square of the placeholder's color.
 QPixmap bare_icon() {
     QPixmap icon(38, 38);
     icon.fill(QColor(0x46, 0x4B, 0x5A));

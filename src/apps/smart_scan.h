@@ -18,7 +18,7 @@ enum class RiskLevel { high, suspicious, safe };
 // A score from 4 up is high, from 2 up suspicious, below that safe.
 RiskLevel risk_for_score(int score);
 
-// One analysed app.
+// One analyzed app.
 struct ScanResult {
     QString package;
     int score = 0;  // 0 to 14

@@ -154,7 +154,7 @@ QVBoxLayout* column_of(QWidget* frame) {
     return column;
 }
 
-void add_centred(QVBoxLayout* column, QWidget* widget, int top_padding, int bottom_padding) {
+void add_centered(QVBoxLayout* column, QWidget* widget, int top_padding, int bottom_padding) {
     column->addSpacing(top_padding);
     column->addWidget(widget, 0, Qt::AlignHCenter);
     column->addSpacing(bottom_padding);

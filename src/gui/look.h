@@ -26,7 +26,7 @@ struct Look {
 // object name when it has none, since its style sheet selects it by name. UI thread only.
 void configure(QWidget* widget, const Look& look);
 
-// As configure(), plus the frame rule: a frame inside a frame that keeps the default colour is
+// As configure(), plus the frame rule: a frame inside a frame that keeps the default color is
 // drawn one step lighter.
 void configure_frame(QFrame* frame, const Look& look);
 
@@ -43,8 +43,8 @@ QPushButton* make_button(QWidget* parent, const QString& name, const QString& te
 
 // A column with no margins or spacing of its own, filling `frame`.
 QVBoxLayout* column_of(QWidget* frame);
-// Adds `widget` to `column`, centred, with vertical padding above and below.
-void add_centred(QVBoxLayout* column, QWidget* widget, int top_padding, int bottom_padding);
+// Adds `widget` to `column`, centered, with vertical padding above and below.
+void add_centered(QVBoxLayout* column, QWidget* widget, int top_padding, int bottom_padding);
 // Adds `widget` stretched across the width, with horizontal and vertical padding.
 void add_full_width(QVBoxLayout* column, QWidget* widget, int horizontal_padding,
                     int vertical_padding);

@@ -23,7 +23,7 @@ constexpr int BLOCK_ROWS = 32;
 constexpr int CHECK_BOX_FONT_PX = 11;
 constexpr int LINE_FONT_PX = 9;
 
-// The colours of the line beneath a row's check box: its reasons, a high-risk row's, a table label.
+// The colors of the line beneath a row's check box: its reasons, a high-risk row's, a table label.
 const QString REASON_COLOR = u"#FFA500"_s;
 const QString HIGH_REASON_COLOR = u"#FF7777"_s;
 const QString LABEL_COLOR = u"#888888"_s;
@@ -75,7 +75,7 @@ ResultList::ResultList(QWidget* window, QVBoxLayout* column, const IconConfig& i
     m_area->setObjectName(u"scroll"_s);
     m_area->setWidgetResizable(true);
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A plain frame, so it has the theme's frame colour.
+    // A plain frame, so it has the theme's frame color.
     auto* content = new QFrame;
     content->setObjectName(u"scroll_content"_s);
     m_rows = new QVBoxLayout(content);
@@ -157,7 +157,7 @@ void ResultList::add_row(const QString& package, bool checked, const QString& li
         grid->addWidget(text, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
         lines = 2;
     }
-    // The icon stands centred beside the check box and its line together.
+    // The icon stands centered beside the check box and its line together.
     grid->addWidget(icon, 0, 0, lines, 1, Qt::AlignVCenter);
     m_block->addWidget(row);
 

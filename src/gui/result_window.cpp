@@ -40,12 +40,12 @@ ResultWindow::ResultWindow(QWidget* main_window, const Frame& frame)
     // Set once for the window: a style sheet per row would make thousands of rows slow to build.
     setStyleSheet(rows_style_sheet());
 
-    // The heading: 15 px bold, centred, 15 px above and 3 px below.
+    // The heading: 15 px bold, centered, 15 px above and 3 px below.
     m_column = column_of(this);
     auto* heading = new QLabel(frame.heading, this);
     heading->setObjectName(u"heading"_s);
     heading->setFont(theme_font(15, true));
-    add_centred(m_column, heading, 15, 3);
+    add_centered(m_column, heading, 15, 3);
 }
 
 QVBoxLayout* ResultWindow::column() const {

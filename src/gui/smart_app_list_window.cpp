@@ -104,7 +104,7 @@ void SmartAppListWindow::add_chips(const QList<ScanResult>& results) {
         chips->addWidget(chip);
         chips->addSpacing(4);
     }
-    add_centred(column(), summary, 0, 8);
+    add_centered(column(), summary, 0, 8);
 }
 
 void SmartAppListWindow::add_sections(const QList<ScanResult>& results, const IconConfig& icons) {
@@ -142,5 +142,5 @@ void SmartAppListWindow::add_buttons() {
     }
     on_press_once(uninstall, [this] { emit uninstall_requested(); });
     on_press_once(autostart, [this] { emit autostart_block_requested(); });
-    add_centred(column(), button_box, 15, 15);
+    add_centered(column(), button_box, 15, 15);
 }

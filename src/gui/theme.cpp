@@ -16,7 +16,7 @@ using namespace Qt::Literals::StringLiterals;
 // A text box's document keeps a margin of its own inside the style sheet's padding.
 constexpr int DOCUMENT_MARGIN = 4;
 
-// The application style sheet, each $name standing for a colour or size of theme.h (see
+// The application style sheet, each $name standing for a color or size of theme.h (see
 // style_values). The frame rule names the frame classes of gui/ as well: `.QFrame` matches plain
 // frames only, so that labels (which are frames too) keep no fill.
 const QString APP_STYLE_SHEET =
@@ -144,7 +144,7 @@ QFont monospace_font(int pixel_size) {
 }
 
 QString hex_color(const QString& name) {
-    // The few named colours the layouts use, with their X11 values.
+    // The few named colors the layouts use, with their X11 values.
     if (name.compare(u"gray"_s, Qt::CaseInsensitive) == 0 ||
         name.compare(u"grey"_s, Qt::CaseInsensitive) == 0)
         return u"#BEBEBE"_s;

@@ -74,7 +74,7 @@ class DeviceLink : public BridgeFixture {
     FonwickToolApp* m_app = nullptr;
 };
 
-TEST_F(DeviceLink, AuthorisedPhoneShowsTheDevicePanelAndUnpluggingBringsTheGuideBack) {
+TEST_F(DeviceLink, AuthorizedPhoneShowsTheDevicePanelAndUnpluggingBringsTheGuideBack) {
     phones({{"R58M12", "device"}});
     props("samsung\r\n", " Galaxy S21 \n", "14\n");
     m_app = make_app(m_settings, folders());
@@ -107,7 +107,7 @@ TEST_F(DeviceLink, AuthorisedPhoneShowsTheDevicePanelAndUnpluggingBringsTheGuide
     EXPECT_EQ(fake().count(GETPROP_BRAND), 1);
 }
 
-TEST_F(DeviceLink, UnauthorisedAllowedThenUnauthorisedAgainThenUnplugged) {
+TEST_F(DeviceLink, UnauthorizedAllowedThenUnauthorizedAgainThenUnplugged) {
     phones({{"R58M12", "unauthorized"}});
     props("google", "Pixel 8", "15");
     m_app = make_app(m_settings, folders());
@@ -121,7 +121,7 @@ TEST_F(DeviceLink, UnauthorisedAllowedThenUnauthorisedAgainThenUnplugged) {
     ASSERT_TRUE(wait_until([&] { return logged("Device: GOOGLE Pixel 8  |  Android 15"); }));
     EXPECT_EQ(badge(), CONNECTED);
 
-    // A shown phone listed as unauthorised only changes nothing, nor does allowing it again.
+    // A shown phone listed as unauthorized only changes nothing, nor does allowing it again.
     phones({{"R58M12", "unauthorized"}});
     let_polls_pass(3);
     phones({{"R58M12", "device"}});
@@ -135,7 +135,7 @@ TEST_F(DeviceLink, UnauthorisedAllowedThenUnauthorisedAgainThenUnplugged) {
     let_polls_pass(1);
     phones({});
     ASSERT_TRUE(wait_until([&] { return badge() == DISCONNECTED; }));
-    // After that, an unauthorised phone shows the prompt with the guide still in place.
+    // After that, an unauthorized phone shows the prompt with the guide still in place.
     phones({{"OTHER", "unauthorized"}});
     ASSERT_TRUE(wait_until([&] { return badge() == ALLOW; }));
     EXPECT_TRUE(guide_shown());
@@ -156,7 +156,7 @@ TEST_F(DeviceLink, AUiThreadThatFallsBehindTheLoopStillReportsThePhoneOnce) {
     EXPECT_EQ(fake().count(GETPROP_BRAND), 1);
 }
 
-TEST_F(DeviceLink, UnpluggingAnUnauthorisedPhoneChangesNothing) {
+TEST_F(DeviceLink, UnpluggingAnUnauthorizedPhoneChangesNothing) {
     phones({{"R58M12", "unauthorized"}});
     m_app = make_app(m_settings, folders());
     ASSERT_TRUE(wait_until([&] { return badge() == ALLOW; }));
@@ -169,7 +169,7 @@ TEST_F(DeviceLink, UnpluggingAnUnauthorisedPhoneChangesNothing) {
     EXPECT_FALSE(logged("[INFO] Phone unplugged."));
 }
 
-TEST_F(DeviceLink, TwoPhonesConnectAndRemovingTheAuthorisedOneChangesNothing) {
+TEST_F(DeviceLink, TwoPhonesConnectAndRemovingTheAuthorizedOneChangesNothing) {
     phones({{"AAA", "unauthorized"}, {"BBB", "device"}});
     m_app = make_app(m_settings, folders());
     ASSERT_TRUE(wait_until([&] { return badge() == CONNECTED; }));
@@ -223,7 +223,7 @@ TEST_F(DeviceLink, DeviceLineEdgeCases) {
     EXPECT_EQ(look_of(device_info()).text_color.value_or(""), "#32CD32");
 }
 
-// Whether `image` holds a pixel of strong red, which no colour of the device panel is.
+// Whether `image` holds a pixel of strong red, which no color of the device panel is.
 bool has_red(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {

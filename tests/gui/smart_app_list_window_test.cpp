@@ -1,4 +1,4 @@
-// The smart scan's result window: its texts and colours, sections, ticks, rows and look.
+// The smart scan's result window: its texts and colors, sections, ticks, rows and look.
 #include <QBuffer>
 #include <QDir>
 #include <QLabel>
@@ -34,7 +34,7 @@ const QList<ScanResult> MIXED = {
     rated("com.plain", RiskLevel::safe),
 };
 
-TEST_F(SmartWindow, FrameTextsFontsAndColours) {
+TEST_F(SmartWindow, FrameTextsFontsAndColors) {
     SmartAppListWindow* w = open(MIXED);
     EXPECT_EQ(w->windowTitle(), u"Smart Scan Results"_s);
     EXPECT_EQ(w->size(), QSize(640, 720));
@@ -179,8 +179,8 @@ void PrintTo(const BandCase& c, std::ostream* os) {
 }
 
 // How much of the top-left corner of `band`, as drawn on its parent, shows the parent rather than
-// the band's fill, in pixels: each pixel counts by how far its colour lies from the fill towards
-// the parent's colour, so the antialiased edge counts by its share.
+// the band's fill, in pixels: each pixel counts by how far its color lies from the fill towards
+// the parent's color, so the antialiased edge counts by its share.
 double uncovered_corner_area(QWidget* band, const QColor& fill) {
     QWidget* parent = band->parentWidget();
     const QPoint at = band->geometry().topLeft();
@@ -250,7 +250,7 @@ void PrintTo(const ReasonCase& c, std::ostream* os) {
 
 class SmartWindowReasons : public SmartWindow, public ::testing::WithParamInterface<ReasonCase> {};
 
-TEST_P(SmartWindowReasons, LineTextAndColourFollowTheRisk) {
+TEST_P(SmartWindowReasons, LineTextAndColorFollowTheRisk) {
     const ReasonCase& c = GetParam();
     SmartAppListWindow* w = open({rated("com.app", c.risk, c.reasons)});
     auto* line = find_widget<QLabel>(*w, "reason_line");
@@ -402,15 +402,15 @@ TEST_F(SmartWindow, RowsShowOnePlaceholderAndTheirOwnIconWhenCached) {
     w->show();
     const QList<QLabel*> labels = on_screen_order<QLabel>(*w, u"icon_lbl"_s);
     ASSERT_EQ(labels.size(), 2);
-    const auto centre = [](QLabel* l) {
+    const auto center = [](QLabel* l) {
         const QImage image = l->pixmap().toImage();
         return image.pixelColor(image.width() / 2, image.height() / 2);
     };
-    EXPECT_EQ(centre(labels[1]), QColor(0x46, 0x4B, 0x5A));
+    EXPECT_EQ(center(labels[1]), QColor(0x46, 0x4B, 0x5A));
     EXPECT_EQ(labels[0]->pixmap().cacheKey(), labels[1]->pixmap().cacheKey());
-    ASSERT_TRUE(wait_until([&] { return centre(labels[0]) == QColor(0, 200, 0); }));
+    ASSERT_TRUE(wait_until([&] { return center(labels[0]) == QColor(0, 200, 0); }));
     EXPECT_EQ(labels[0]->pixmap().deviceIndependentSize(), QSizeF(38, 38));
-    EXPECT_EQ(centre(labels[1]), QColor(0x46, 0x4B, 0x5A));
+    EXPECT_EQ(center(labels[1]), QColor(0x46, 0x4B, 0x5A));
 }
 
 TEST_F(SmartWindow, IconsArrivingAfterTheWindowClosedAreDropped) {
@@ -463,7 +463,7 @@ class SmartWindowStore : public SmartWindow {
         picture.save(&buffer, "PNG");
         m_server.route("/img/" + package + "=s128", HttpRoute::ok(png));
     }
-    static QColor centre(QLabel* label) {
+    static QColor center(QLabel* label) {
         const QImage image = label->pixmap().toImage();
         return image.pixelColor(image.width() / 2, image.height() / 2);
     }
@@ -518,12 +518,12 @@ TEST_F(SmartWindowStore, ANewPlaceholderUnlikeTheShownOneIsShown) {
                                      store_icons());
     w->show();
     auto* label = find_widget<QLabel>(*w, u"icon_lbl"_s);
-    EXPECT_EQ(centre(label), QColor(0x46, 0x4B, 0x5A));
+    EXPECT_EQ(center(label), QColor(0x46, 0x4B, 0x5A));
     // The picture appears while the look-up waits, so its failure makes a placeholder of it.
     QImage picture(48, 48, QImage::Format_RGBA8888);
     picture.fill(QColor(200, 0, 0));
     ASSERT_TRUE(picture.save(placeholder_file()));
-    EXPECT_TRUE(wait_until([&] { return centre(label) == QColor(200, 0, 0); }));
+    EXPECT_TRUE(wait_until([&] { return center(label) == QColor(200, 0, 0); }));
 }
 
 TEST_F(SmartWindowStore, AClosedWindowsLookUpsStillFetchAndCacheTheirIcons) {
