@@ -127,7 +127,7 @@ QList<ScanResult> run_smart_scan(const bridge::Bridge& bridge, const LogSink& lo
             .arg(findings.boot_pkgs.size())
             .arg(findings.admin_pkgs.size()));
 
-    // The folder is formed anew for each scan: nothing of the list is held between operations.
+    // The list is read anew for each scan: nothing of it is held between operations.
     QList<ScanResult> results = rate_packages(packages, findings, load_blocked_list(data_dir));
     const RiskCounts counts = count_risks(results);
     log(ANALYSIS_DONE.arg(counts.high).arg(counts.suspicious));

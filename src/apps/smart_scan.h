@@ -24,7 +24,7 @@ struct ScanResult {
     int score = 0;  // 0 to 14
     RiskLevel risk = RiskLevel::safe;
     QStringList reasons;   // one per finding, in rule order
-    bool in_boot = false;  // receives the end of start-up, blocked before or not
+    bool in_boot = false;  // has a receiver of BOOT_COMPLETED, blocked before or not
     bool is_admin = false;
 };
 

@@ -15,7 +15,7 @@ namespace {
 
 const QString GUIDE_HEADING = u"No Phone Detected"_s;
 const QString GUIDE_INSTRUCTION = u"Follow these steps to connect your Android phone:"_s;
-// Tests and the style sheet tell step titles from descriptions by this property.
+// Tests tell step titles from descriptions by this property.
 constexpr const char* GUIDE_ROLE = "guide_role";
 
 struct GuideStep {

@@ -25,7 +25,7 @@ constexpr const char* HEIGHT = "look_height";
 
 const QString TRANSPARENT = u"transparent"_s;
 
-// A label of a layout: its text sets its natural width but never a minimum one, so a long text
+// A label of make_label(): its text sets its natural width but never a minimum one, so a long text
 // is cut at the label's edge instead of widening the window.
 class LayoutLabel : public QLabel {
   public:
@@ -94,8 +94,8 @@ void configure(QWidget* widget, const Look& look) {
     store(widget, RADIUS, look.corner_radius);
     store(widget, WIDTH, look.width);
     store(widget, HEIGHT, look.height);
-    // A label's text sits exactly at its padding: with a box in the style sheet Qt would add an
-    // indent of its own.
+    // A label's text sits exactly at its padding: a label whose style sheet gives it a frame would
+    // otherwise be indented by half the width of an "x" as well.
     if (auto* label = qobject_cast<QLabel*>(widget)) label->setIndent(0);
     widget->setStyleSheet(style_for(widget, look_of(widget)));
 }

@@ -1,4 +1,5 @@
-// The one look helper: a widget's own options turned into its style, so a layout row is one call.
+// The one look helper: a widget's own options turned into its style sheet, so that each widget a
+// window is built of takes one call.
 #pragma once
 
 #include <QFont>
@@ -12,7 +13,8 @@ class QPushButton;
 class QVBoxLayout;
 class QWidget;
 
-// A widget's own options, as a layout row gives them; unset options keep the theme's default.
+// A widget's own options, as the code that builds a window gives them; unset options keep the
+// theme's default.
 struct Look {
     std::optional<QString> fill{};  // background; "transparent" shows the parent
     std::optional<QString> hover{};
@@ -33,8 +35,8 @@ void configure_frame(QFrame* frame, const Look& look);
 // The options `widget` has been given so far.
 Look look_of(const QWidget* widget);
 
-// Widgets of a layout row, each with its name (may be empty), text, look and font. A label shows
-// its text as plain text, also later texts set on it, and is cut rather than widen its window.
+// New widgets, each with its object name (may be empty), text, look and font. A label shows its
+// text as plain text, also later texts set on it, and is cut rather than widen its window.
 QLabel* make_label(QWidget* parent, const QString& name, const QString& text, const Look& look,
                    const QFont& font);
 QFrame* make_frame(QWidget* parent, const QString& name, const Look& look);

@@ -107,7 +107,7 @@ void ResultList::finish() {
 
 QWidget* ResultList::block_for_next_row() {
     if (!m_block || m_block_rows == BLOCK_ROWS) {
-        // Plain, so it draws nothing: the rows stand on the list's fill as before.
+        // A plain widget draws nothing: the rows stand on the list's fill.
         auto* block = new QWidget(content());
         block->setObjectName(u"row_block"_s);
         m_block = new QVBoxLayout(block);

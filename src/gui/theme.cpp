@@ -144,7 +144,7 @@ QFont monospace_font(int pixel_size) {
 }
 
 QString hex_color(const QString& name) {
-    // The few named colors the layouts use, with their X11 values.
+    // Gray, the one color the windows give by name, is X11's; QColor would take the SVG gray.
     if (name.compare(u"gray"_s, Qt::CaseInsensitive) == 0 ||
         name.compare(u"grey"_s, Qt::CaseInsensitive) == 0)
         return u"#BEBEBE"_s;

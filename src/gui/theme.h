@@ -56,6 +56,6 @@ QFont theme_font(int pixel_size, bool bold = false);
 // Stand-in for the fixed-width font the log asks for.
 QFont monospace_font(int pixel_size);
 
-// Turns a color name of the layouts ("gray", with its X11 value) or a "#rrggbb" value into
+// Turns a color name the windows use ("gray", with its X11 value) or a "#rrggbb" value into
 // "#RRGGBB".
 QString hex_color(const QString& name);

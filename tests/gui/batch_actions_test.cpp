@@ -28,8 +28,8 @@ struct Row {
 using Handler =
     std::function<void(QWidget*, const QStringList&, const bridge::Bridge&, const LogSink&)>;
 
-// A window that holds one check box per row and one button that hands its ticked names, in row
-// order, to `handler`, as a result window does.
+// A stand-in for a result window: one check box per row, named after its package, and one button
+// that hands the names of the ticked boxes, in row order, to `handler`.
 QWidget* make_window(const QList<Row>& rows, Handler handler, const bridge::Bridge& bridge,
                      const LogSink& log) {
     auto* window = new QWidget(nullptr, Qt::Window);

@@ -331,7 +331,7 @@ TEST_F(SmartWindow, TickedBoxShowsItsCheckMark) {
     EXPECT_EQ(pixels_near(unticked, mark), 0);
 }
 
-TEST_F(SmartWindow, ShowsTheToolkitIconNotTheMainWindowLogo) {
+TEST_F(SmartWindow, ShowsTheStyleIconNotTheMainWindowLogo) {
     QImage logo(32, 32, QImage::Format_ARGB32);
     logo.fill(Qt::red);
     m_main_window->setWindowIcon(QIcon(QPixmap::fromImage(logo)));
