@@ -21,11 +21,13 @@
 #include "icons/icon_source.h"
 #include "support/https_server.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 using namespace std::chrono_literals;
 
-const QString DEFAULT_PATH = QStringLiteral("/default.png");
+const QString DEFAULT_PATH = u"/default.png"_s;
 constexpr int ICONS = 100;
 constexpr int PERMITS = 5;
 
@@ -59,21 +61,19 @@ QString system_ca_file() {
 // large as the program's.
 struct Bench {
     Bench() {
-        config.app_dir = root.filePath(QStringLiteral("program"));
+        config.app_dir = root.filePath(u"program"_s);
         QDir().mkpath(config.app_dir);
         config.default_url = server.url(DEFAULT_PATH);
         config.store_url = server.url(QString());
-        config.ca_file = root.filePath(QStringLiteral("trust.pem"));
+        config.ca_file = root.filePath(u"trust.pem"_s);
         QFile trust(config.ca_file);
         trust.open(QIODevice::WriteOnly);
         trust.write(read_all(system_ca_file()) + read_all(server.ca_file()));
     }
     // A fresh cache, so every fetch asks the store.
-    void new_cache(int run) {
-        config.data_dir = root.filePath(QStringLiteral("config%1").arg(run));
-    }
+    void new_cache(int run) { config.data_dir = root.filePath(u"config%1"_s.arg(run)); }
     void put_default_png() {
-        QFile file(QDir(config.app_dir).filePath(QStringLiteral("default.png")));
+        QFile file(QDir(config.app_dir).filePath(u"default.png"_s));
         file.open(QIODevice::WriteOnly);
         file.write(png(30));
     }
@@ -117,11 +117,11 @@ void BM_StallStorePageHalfThenSilence(benchmark::State& state) {
     Bench bench;
     bench.put_default_png();
     bench.new_cache(0);
-    bench.server.route(QStringLiteral("/store/apps/details?id=com.stall&hl=en"),
+    bench.server.route(u"/store/apps/details?id=com.stall&hl=en"_s,
                        HttpRoute::ok(QByteArray(4096, ' '), HttpRoute::Mode::slow));
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(get_app_icon(bench.config, QStringLiteral("com.stall")));
+        benchmark::DoNotOptimize(get_app_icon(bench.config, u"com.stall"_s));
         report_seconds(state, start);
     }
 }
@@ -132,15 +132,14 @@ void stock_store(Bench& bench, std::chrono::milliseconds delay) {
     bench.put_default_png();
     const QByteArray picture = png(128);
     for (int i = 0; i < ICONS; ++i) {
-        const QString package = QStringLiteral("com.bench.app%1").arg(i);
-        const QString image = QStringLiteral("/img/") + package;
+        const QString package = u"com.bench.app%1"_s.arg(i);
+        const QString image = u"/img/"_s + package;
         const QByteArray page = "<meta property=\"og:image\" content=\"" +
-                                bench.server.url(image + QStringLiteral("=w240")).toUtf8() + "\">";
-        bench.server.route(QStringLiteral("/store/apps/details?id=%1&hl=en").arg(package),
+                                bench.server.url(image + u"=w240"_s).toUtf8() + "\">";
+        bench.server.route(u"/store/apps/details?id=%1&hl=en"_s.arg(package),
                            delay.count() ? HttpRoute::delayed(page, delay) : HttpRoute::ok(page));
-        bench.server.route(image + QStringLiteral("=s128"), delay.count()
-                                                                ? HttpRoute::delayed(picture, delay)
-                                                                : HttpRoute::ok(picture));
+        bench.server.route(image + u"=s128"_s, delay.count() ? HttpRoute::delayed(picture, delay)
+                                                             : HttpRoute::ok(picture));
     }
 }
 
@@ -156,7 +155,7 @@ int open_window(const IconConfig& config) {
     auto tally = std::make_shared<Tally>();
     QList<IconRequest> rows;
     for (int i = 0; i < ICONS; ++i) {
-        rows.append({QStringLiteral("com.bench.app%1").arg(i), [tally](const QImage&) {
+        rows.append({u"com.bench.app%1"_s.arg(i), [tally](const QImage&) {
                          const std::lock_guard guard(tally->lock);
                          ++tally->delivered;
                          tally->done.notify_one();
@@ -199,13 +198,12 @@ void BM_IconFetchesOneAfterAnother(benchmark::State& state) {
     Bench bench;
     stock_store(bench, std::chrono::milliseconds(state.range(0)));
     bench.new_cache(0);
-    get_app_icon(bench.config, QStringLiteral("com.bench.app0"));
+    get_app_icon(bench.config, u"com.bench.app0"_s);
     int run = 0;
     for (auto _ : state) {
         bench.new_cache(++run);
         for (int i = 1; i <= ICONS / PERMITS; ++i) {
-            const IconLookup lookup =
-                get_app_icon(bench.config, QStringLiteral("com.bench.app%1").arg(i));
+            const IconLookup lookup = get_app_icon(bench.config, u"com.bench.app%1"_s.arg(i));
             if (lookup.kind != IconLookup::Kind::icon) state.SkipWithError("a fetch failed");
         }
     }

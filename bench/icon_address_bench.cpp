@@ -8,12 +8,14 @@
 
 #include "icons/icon_source.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 QString crafted_page(qsizetype bytes) {
-    const QString unit = QStringLiteral(R"(<meta property="og:image" )");
+    const QString unit = uR"(<meta property="og:image" )"_s;
     return unit.repeated(bytes / unit.size()) +
-           QStringLiteral(R"(><meta property="og:image" content="https://i/end=w1">)");
+           uR"(><meta property="og:image" content="https://i/end=w1">)"_s;
 }
 
 void BM_FindIconAddress(benchmark::State& state) {
@@ -25,7 +27,7 @@ BENCHMARK(BM_FindIconAddress)->Arg(1 << 20)->Arg(8 << 20)->Unit(benchmark::kMill
 
 void BM_BacktrackingEngine(benchmark::State& state) {
     static const QRegularExpression META(
-        QStringLiteral(R"re(<meta[^>]+property="og:image"[^>]+content="([^"]+)")re"));
+        uR"re(<meta[^>]+property="og:image"[^>]+content="([^"]+)")re"_s);
     const QString page = crafted_page(state.range(0));
     for (auto _ : state) benchmark::DoNotOptimize(META.match(page).hasMatch());
     state.SetBytesProcessed(state.iterations() * state.range(0));

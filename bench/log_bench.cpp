@@ -12,12 +12,13 @@
 #include <unistd.h>
 #include <algorithm>
 #include <fstream>
-#include <string>
 
 #include "gui/main_window.h"
 #include "gui/theme.h"
 #include "platform/folders.h"
 #include "timed_application.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -31,14 +32,14 @@ long resident_bytes() {
 }
 
 QString line_text(int i) {
-    return QStringLiteral("  [OK] com.example.package%1").arg(i);
+    return u"  [OK] com.example.package%1"_s.arg(i);
 }
 
 void BM_ActivityLog(benchmark::State& state, const Folders& folders) {
     for (auto _ : state) {
         state.PauseTiming();
         Settings settings;
-        settings.base_url = QStringLiteral("https://127.0.0.1:9/bin/");
+        settings.base_url = u"https://127.0.0.1:9/bin/"_s;
         auto* app = new FonwickToolApp(settings, folders);
         QCoreApplication::processEvents();
         const long before = resident_bytes();
@@ -88,7 +89,7 @@ void BM_PlainTextEditYardstick(benchmark::State& state) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir folder;
-    const Folders folders{folder.path(), folder.filePath(QStringLiteral("user"))};
+    const Folders folders{folder.path(), folder.filePath(u"user"_s)};
     auto* app = new TimedApplication(argc, argv);
     apply_theme(*app);
     benchmark::RegisterBenchmark("BM_ActivityLog", BM_ActivityLog, folders)

@@ -2,8 +2,8 @@
 // same rows; its memory per row; how long the UI thread is busy at most while the rows' icons
 // arrive; and opening 2,000 and 8,000 rows from a hand-off, as the scan does.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/result_window_bench
-#include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -31,6 +31,8 @@
 #include "platform/ui_post.h"
 #include "timed_application.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 QTemporaryDir* folders = nullptr;
@@ -39,13 +41,12 @@ QList<ScanResult> results_of(int rows) {
     QList<ScanResult> results;
     for (int i = 0; i < rows; ++i) {
         ScanResult r;
-        r.package = QStringLiteral("com.example.app%1").arg(i, 5, 10, QChar(u'0'));
-        r.risk = i % 3 == 0   ? RiskLevel::HIGH
-                 : i % 3 == 1 ? RiskLevel::SUSPICIOUS
-                              : RiskLevel::SAFE;
+        r.package = u"com.example.app%1"_s.arg(i, 5, 10, QChar(u'0'));
+        r.risk = i % 3 == 0   ? RiskLevel::high
+                 : i % 3 == 1 ? RiskLevel::suspicious
+                              : RiskLevel::safe;
         if (i % 2 == 0)
-            r.reasons = {QStringLiteral("Can show popup/overlay ads"),
-                         QStringLiteral("Starts automatically on boot")};
+            r.reasons = {u"Can show popup/overlay ads"_s, u"Starts automatically on boot"_s};
         results << r;
     }
     return results;
@@ -55,9 +56,9 @@ QList<ScanResult> results_of(int rows) {
 // folder, no row looks its icon up.
 IconConfig no_network() {
     IconConfig config;
-    config.app_dir = folders->filePath(QStringLiteral("program"));
-    config.default_url = QStringLiteral("https://127.0.0.1:9/default.png");
-    config.store_url = QStringLiteral("https://127.0.0.1:9");
+    config.app_dir = folders->filePath(u"program"_s);
+    config.default_url = u"https://127.0.0.1:9/default.png"_s;
+    config.store_url = u"https://127.0.0.1:9"_s;
     return config;
 }
 
@@ -81,7 +82,7 @@ void discard(benchmark::State& state, QWidget* window) {
     state.ResumeTiming();
 }
 
-// The bare rows' icon: a flat square of the placeholder's colour.
+// The bare rows' icon: a flat square of the placeholder's color.
 QPixmap bare_icon() {
     QPixmap icon(38, 38);
     icon.fill(QColor(0x46, 0x4B, 0x5A));
@@ -92,7 +93,7 @@ QWidget* bare_window(QWidget* parent, const QList<ScanResult>& results, const QP
     auto* window = new QWidget(parent, Qt::Window);
     window->resize(640, 720);
     auto* column = new QVBoxLayout(window);
-    column->addWidget(new QLabel(QStringLiteral("heading"), window));
+    column->addWidget(new QLabel(u"heading"_s, window));
     auto* area = new QScrollArea(window);
     area->setWidgetResizable(true);
     auto* content = new QWidget;
@@ -107,7 +108,7 @@ QWidget* bare_window(QWidget* parent, const QList<ScanResult>& results, const QP
         auto* info = new QWidget(row);
         auto* down = new QVBoxLayout(info);
         auto* box = new QCheckBox(r.package, info);
-        box->setChecked(r.risk == RiskLevel::HIGH);
+        box->setChecked(r.risk == RiskLevel::high);
         down->addWidget(box);
         if (!r.reasons.isEmpty()) down->addWidget(new QLabel(r.reasons.join(u" "), info));
         across->addWidget(info, 1);
@@ -115,7 +116,7 @@ QWidget* bare_window(QWidget* parent, const QList<ScanResult>& results, const QP
     }
     area->setWidget(content);
     column->addWidget(area, 1);
-    column->addWidget(new QPushButton(QStringLiteral("button"), window));
+    column->addWidget(new QPushButton(u"button"_s, window));
     return window;
 }
 
@@ -181,8 +182,8 @@ void BM_IconsArriving(benchmark::State& state) {
     const int rows = int(state.range(0));
     const QList<ScanResult> results = results_of(rows);
     IconConfig config = no_network();
-    config.data_dir = folders->filePath(QStringLiteral("data"));
-    QDir().mkpath(*config.data_dir + QStringLiteral("/icons"));
+    config.data_dir = folders->filePath(u"data"_s);
+    QDir().mkpath(*config.data_dir + u"/icons"_s);
     QImage icon(48, 48, QImage::Format_RGBA8888);
     icon.fill(QColor(200, 60, 60));
     for (const ScanResult& r : results)
@@ -195,7 +196,7 @@ void BM_IconsArriving(benchmark::State& state) {
         app->m_longest_hand_off_ns = 0;
         auto* window = new SmartAppListWindow(main_window(), results, config);
         window->show();
-        const QList<QLabel*> labels = window->findChildren<QLabel*>(QStringLiteral("icon_lbl"));
+        const QList<QLabel*> labels = window->findChildren<QLabel*>(u"icon_lbl"_s);
         const qint64 placeholder = labels.first()->pixmap().cacheKey();
         QCoreApplication::processEvents();
         app->m_longest_ns = 0;
@@ -330,9 +331,9 @@ int silent_port() {
 // but the store never answers, so every look-up waits 10 ms for its time-out.
 void BM_OpenFromHandOff(benchmark::State& state) {
     IconConfig config = no_network();
-    if (state.range(0) >= 1) config.data_dir = folders->filePath(QStringLiteral("empty data"));
+    if (state.range(0) >= 1) config.data_dir = folders->filePath(u"empty data"_s);
     if (state.range(0) == 2) {
-        config.store_url = QStringLiteral("https://127.0.0.1:%1").arg(silent_port());
+        config.store_url = u"https://127.0.0.1:%1"_s.arg(silent_port());
         config.page_timeout = std::chrono::milliseconds(10);
     }
     const QList<ScanResult> small = results_of(2000), large = results_of(8000);
@@ -372,10 +373,10 @@ int main(int argc, char** argv) {
     apply_theme(app);
     QTemporaryDir dir;
     folders = &dir;
-    QDir().mkpath(dir.filePath(QStringLiteral("program")));
+    QDir().mkpath(dir.filePath(u"program"_s));
     QImage placeholder(48, 48, QImage::Format_RGBA8888);
     placeholder.fill(QColor(0x46, 0x4B, 0x5A));
-    placeholder.save(dir.filePath(QStringLiteral("program/default.png")));
+    placeholder.save(dir.filePath(u"program/default.png"_s));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

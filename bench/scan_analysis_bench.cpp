@@ -9,6 +9,8 @@
 #include "apps/smart_scan.h"
 #include "bridge/parsers.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 constexpr int APPS = 10000;
@@ -18,13 +20,13 @@ constexpr int QUERY_LINES = 10000;
 QString app_name(int i) {
     switch (i % 10) {
         case 0:
-            return QStringLiteral("com.fast%1.cleaner").arg(i);
+            return u"com.fast%1.cleaner"_s.arg(i);
         case 1:
-            return QStringLiteral("com.quorvel.tool%1").arg(i);
+            return u"com.quorvel.tool%1"_s.arg(i);
         case 2:
-            return QStringLiteral("Com.Vendor%1.App").arg(i);
+            return u"Com.Vendor%1.App"_s.arg(i);
         default:
-            return QStringLiteral("com.vendor%1.app.module").arg(i);
+            return u"com.vendor%1.app.module"_s.arg(i);
     }
 }
 
@@ -34,16 +36,14 @@ struct PhoneOutputs {
 
 PhoneOutputs make_outputs() {
     PhoneOutputs o;
-    for (int i = 0; i < APPS; ++i) o.listing += QStringLiteral("package:") + app_name(i) + u'\n';
+    for (int i = 0; i < APPS; ++i) o.listing += u"package:"_s + app_name(i) + u'\n';
     // Each query reports every third app and as many system apps again.
     for (int i = 0; i < QUERY_LINES; ++i) {
-        const QString name =
-            i % 2 ? app_name(i * 3 % APPS) : QStringLiteral("com.android.system%1").arg(i);
+        const QString name = i % 2 ? app_name(i * 3 % APPS) : u"com.android.system%1"_s.arg(i);
         o.overlay += name + u'\n';
-        o.boot += QStringLiteral("  ") + name + QStringLiteral("/.BootReceiver\n");
-        o.policy += i % 4 ? QStringLiteral("    policy line %1 of the dump\n").arg(i)
-                          : QStringLiteral("  admin=ComponentInfo{") + name +
-                                QStringLiteral("/.AdminReceiver}\n");
+        o.boot += u"  "_s + name + u"/.BootReceiver\n"_s;
+        o.policy += i % 4 ? u"    policy line %1 of the dump\n"_s.arg(i)
+                          : u"  admin=ComponentInfo{"_s + name + u"/.AdminReceiver}\n"_s;
     }
     return o;
 }

@@ -2,10 +2,8 @@
 // Run: QT_QPA_PLATFORM=offscreen build/bench/startup_bench   (or under a real display)
 #include <QEvent>
 #include <QTimer>
-#include <QWidget>
 
 #include <unistd.h>
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -15,6 +13,8 @@
 #include "gui/main_window.h"
 #include "gui/startup.h"
 #include "platform/settings.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -35,8 +35,8 @@ double seconds_since_process_start() {
 class FirstFrame : public QObject {
   public:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !seen_) {
-            seen_ = true;
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
             // Report after the paint has finished.
             QTimer::singleShot(0, [] {
                 std::printf("first frame %.1f ms after process start\n",
@@ -48,14 +48,14 @@ class FirstFrame : public QObject {
     }
 
   private:
-    bool seen_ = false;
+    bool m_seen = false;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Settings settings = Settings::built_in();
-    settings.base_url = QStringLiteral("https://127.0.0.1:9/bin/");
+    settings.base_url = u"https://127.0.0.1:9/bin/"_s;
     auto* watcher = new FirstFrame;
     run_program(argc, argv, settings,
                 [watcher](FonwickToolApp& app) { app.installEventFilter(watcher); });

@@ -21,18 +21,18 @@ QList<BloatwareEntry> find_bloatware(const QSet<QString>& system_pkgs) {
 }
 
 QList<BloatwareEntry> find_bloatware_on_phone(const bridge::Bridge& bridge, const LogSink& log,
-                                              const std::function<void()>& restore_button) {
+                                              const std::function<void()>& on_listing_done) {
     const bridge::PackageListing listing =
         fetch_package_listing(bridge, bridge::PackageFilter::system);
     if (listing.failure) {
-        restore_button();
+        on_listing_done();
         log(SYSTEM_LISTING_FAILED + *listing.failure);
         return {};
     }
     const QStringList& names = listing.names;
     const QList<BloatwareEntry> found = find_bloatware(QSet<QString>(names.begin(), names.end()));
-    // The button comes back first, before the outcome line and the list window.
-    restore_button();
+    // Called first, before the outcome line and before the caller gets the entries.
+    on_listing_done();
     if (found.isEmpty()) {
         log(NO_BLOATWARE);
     } else {

@@ -19,7 +19,8 @@ struct BloatwareEntry {
 // The rows of KNOWN_BLOATWARE whose package is in `system_pkgs`, in the table's order.
 QList<BloatwareEntry> find_bloatware(const QSet<QString>& system_pkgs);
 
-// The finder on a worker: lists the system packages and logs the outcome. `restore_button` is
-// called once, before the outcome line or the error line. Gives back the entries found.
+// The finder on a worker: lists the system packages and logs the outcome. `on_listing_done` is
+// called once, as soon as the listing has ended, before the outcome line or the error line. Gives
+// back the entries found.
 QList<BloatwareEntry> find_bloatware_on_phone(const bridge::Bridge& bridge, const LogSink& log,
-                                              const std::function<void()>& restore_button);
+                                              const std::function<void()>& on_listing_done);

@@ -4,7 +4,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// Constant-initialised, so the tables are in place before any code of the program runs.
+// Constant-initialized, so the tables are in place before any code of the program runs.
 constinit const std::array<KnownBloatware, 45> KNOWN_BLOATWARE{{
     {u"com.samsung.android.bixby.agent", u"Samsung Bixby (voice assistant)"},
     {u"com.samsung.android.bixby.wakeup", u"Bixby Wake-up"},

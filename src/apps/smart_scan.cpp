@@ -12,10 +12,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr QLatin1StringView RISK_HIGH = "HIGH"_L1;
-constexpr QLatin1StringView RISK_SUSPICIOUS = "SUSPICIOUS"_L1;
-constexpr QLatin1StringView RISK_SAFE = "SAFE"_L1;
-
 constexpr int ADMIN_WEIGHT = 5, OVERLAY_WEIGHT = 4, BOOT_WEIGHT = 2, ADWARE_WEIGHT = 3;
 const QString REASON_ADMIN = u"Has Device Administrator access"_s;
 const QString REASON_OVERLAY = u"Can show popup/overlay ads"_s;
@@ -44,22 +40,10 @@ QSet<QString> guarded_query(const bridge::Bridge& bridge,
 
 }  // namespace
 
-QLatin1StringView risk_text(RiskLevel risk) {
-    switch (risk) {
-        case RiskLevel::HIGH:
-            return RISK_HIGH;
-        case RiskLevel::SUSPICIOUS:
-            return RISK_SUSPICIOUS;
-        case RiskLevel::SAFE:
-            break;
-    }
-    return RISK_SAFE;
-}
-
 RiskLevel risk_for_score(int score) {
-    if (score >= 4) return RiskLevel::HIGH;
-    if (score >= 2) return RiskLevel::SUSPICIOUS;
-    return RiskLevel::SAFE;
+    if (score >= 4) return RiskLevel::high;
+    if (score >= 2) return RiskLevel::suspicious;
+    return RiskLevel::safe;
 }
 
 QStringList packages_to_rate(QStringList listed) {
@@ -108,26 +92,26 @@ QList<ScanResult> rate_packages(const QStringList& packages, const DeviceFinding
 RiskCounts count_risks(const QList<ScanResult>& results) {
     RiskCounts counts;
     for (const ScanResult& r : results) {
-        if (r.risk == RiskLevel::HIGH) ++counts.high;
-        if (r.risk == RiskLevel::SUSPICIOUS) ++counts.suspicious;
+        if (r.risk == RiskLevel::high) ++counts.high;
+        if (r.risk == RiskLevel::suspicious) ++counts.suspicious;
     }
     return counts;
 }
 
 QList<ScanResult> run_smart_scan(const bridge::Bridge& bridge, const LogSink& log,
                                  const std::optional<QString>& data_dir,
-                                 const std::function<void()>& restore_button) {
+                                 const std::function<void()>& on_scan_done) {
     bridge::PackageListing listing =
         fetch_package_listing(bridge, bridge::PackageFilter::third_party);
     if (listing.failure) {
-        restore_button();
+        on_scan_done();
         log(USER_LISTING_FAILED + *listing.failure);
         return {};
     }
     const QStringList packages = packages_to_rate(std::move(listing.names));
     if (packages.isEmpty()) {
         log(NO_USER_APPS);
-        restore_button();
+        on_scan_done();
         return {};
     }
     log(APPS_FOUND.arg(packages.size()));
@@ -143,11 +127,11 @@ QList<ScanResult> run_smart_scan(const bridge::Bridge& bridge, const LogSink& lo
             .arg(findings.boot_pkgs.size())
             .arg(findings.admin_pkgs.size()));
 
-    // The folder is formed anew for each scan: nothing of the list is held between operations.
+    // The list is read anew for each scan: nothing of it is held between operations.
     QList<ScanResult> results = rate_packages(packages, findings, load_blocked_list(data_dir));
     const RiskCounts counts = count_risks(results);
     log(ANALYSIS_DONE.arg(counts.high).arg(counts.suspicious));
-    // The button comes back after the outcome lines, before anyone takes the results.
-    restore_button();
+    // Called after the outcome lines, before the caller gets the results.
+    on_scan_done();
     return results;
 }

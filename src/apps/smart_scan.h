@@ -1,7 +1,6 @@
 // The smart scan: which user apps to rate, the three device queries, the rating, and the job.
 #pragma once
 
-#include <QLatin1StringView>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -14,21 +13,18 @@
 #include "platform/log_sink.h"
 
 // The rating of one app, from its score.
-enum class RiskLevel { HIGH, SUSPICIOUS, SAFE };
+enum class RiskLevel { high, suspicious, safe };
 
-// "HIGH", "SUSPICIOUS" or "SAFE".
-QLatin1StringView risk_text(RiskLevel risk);
-
-// HIGH from 4, SUSPICIOUS from 2, SAFE below.
+// A score from 4 up is high, from 2 up suspicious, below that safe.
 RiskLevel risk_for_score(int score);
 
-// One analysed app.
+// One analyzed app.
 struct ScanResult {
     QString package;
     int score = 0;  // 0 to 14
-    RiskLevel risk = RiskLevel::SAFE;
+    RiskLevel risk = RiskLevel::safe;
     QStringList reasons;   // one per finding, in rule order
-    bool in_boot = false;  // receives the end of start-up, blocked before or not
+    bool in_boot = false;  // has a receiver of BOOT_COMPLETED, blocked before or not
     bool is_admin = false;
 };
 
@@ -59,8 +55,8 @@ RiskCounts count_risks(const QList<ScanResult>& results);
 
 // The whole scan on a worker: lists the user apps, runs the three queries (each failure passed
 // over: it only lowers the scores), rates with the blocked list of `data_dir`, and logs its lines.
-// `restore_button` is called once, after the outcome lines, or before the error line when the
-// listing fails. Gives back the rated apps, highest score first.
+// `on_scan_done` is called once, when the scan's runs are over: after the outcome lines, or before
+// the error line when the listing fails. Gives back the rated apps, highest score first.
 QList<ScanResult> run_smart_scan(const bridge::Bridge& bridge, const LogSink& log,
                                  const std::optional<QString>& data_dir,
-                                 const std::function<void()>& restore_button);
+                                 const std::function<void()>& on_scan_done);

@@ -61,8 +61,8 @@ void end_all_runs();
 // Makes every "\r\n" and every lone "\r" a "\n".
 QString normalize_line_ends(QString text);
 
-// The program is a small value: copy it into each worker that runs commands. Every call blocks the
-// calling thread, so call it from workers only.
+// A small value (the program's path and the limits): copy it into each worker that runs commands.
+// Every call blocks the calling thread, so call it from workers only.
 class Bridge {
   public:
     explicit Bridge(QString program, Limits limits = {});

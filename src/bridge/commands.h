@@ -34,9 +34,6 @@ inline const QStringList DISABLE_DEVELOPER_OPTIONS{
 inline QStringList getprop(const QString& name) {
     return {u"shell"_s, u"getprop"_s, shell_quote(name)};
 }
-inline const QStringList GETPROP_BRAND = getprop(BRAND_PROPERTY);
-inline const QStringList GETPROP_MODEL = getprop(MODEL_PROPERTY);
-inline const QStringList GETPROP_VERSION = getprop(VERSION_PROPERTY);
 
 inline const QStringList& list_packages(PackageFilter filter) {
     return filter == PackageFilter::system ? LIST_SYSTEM_PACKAGES : LIST_USER_PACKAGES;

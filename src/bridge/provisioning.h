@@ -28,8 +28,8 @@ bool fetch_bridge_files(const QString& bin_dir, const QStringList& files, const 
                         const LogSink& log);
 
 // The start-up check. When the bridge program is present it logs so and calls `on_ready` at once,
-// on the calling thread. Otherwise a worker fetches the files of the platform into the program's
-// folder and, when all are in place, logs so and calls `on_ready` on that worker.
+// on the calling thread. Otherwise a worker fetches the files of the platform into the bridge
+// program's folder and, when all are in place, logs so and calls `on_ready` on that worker.
 void ensure_bridge(const Bridge& bridge, const Settings& settings, const LogSink& log,
                    const std::function<void()>& on_ready);
 

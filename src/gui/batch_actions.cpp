@@ -46,16 +46,16 @@ void start_batch(QWidget* window, const QStringList& ticked, const QString& coun
 
 }  // namespace
 
-void confirm_delete(QWidget* window, const QStringList& ticked, const bridge::Bridge& bridge,
-                    const LogSink& log) {
+void uninstall_ticked(QWidget* window, const QStringList& ticked, const bridge::Bridge& bridge,
+                      const LogSink& log) {
     start_batch(
         window, ticked, REMOVING_COUNT, UNINSTALL_STOPPED, log,
         [bridge, log](const QStringList& packages) { run_uninstall_batch(bridge, packages, log); });
 }
 
-void disable_autostart_selected(QWidget* window, const QStringList& ticked,
-                                const bridge::Bridge& bridge,
-                                const std::optional<QString>& data_dir, const LogSink& log) {
+void block_autostart_of_ticked(QWidget* window, const QStringList& ticked,
+                               const bridge::Bridge& bridge, const std::optional<QString>& data_dir,
+                               const LogSink& log) {
     start_batch(window, ticked, DISABLING_COUNT, BLOCKING_STOPPED, log,
                 [bridge, data_dir, log](const QStringList& packages) {
                     run_autostart_block(bridge, packages, data_dir, log);

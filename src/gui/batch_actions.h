@@ -14,10 +14,10 @@ class QWidget;
 // Uninstalls `ticked` (the window's ticked names in row order) on a worker. With nothing ticked
 // it logs "No apps selected." and only closes `window`. `window` is closed and destroyed before the
 // count line is logged and the batch starts. UI thread only.
-void confirm_delete(QWidget* window, const QStringList& ticked, const bridge::Bridge& bridge,
-                    const LogSink& log);
+void uninstall_ticked(QWidget* window, const QStringList& ticked, const bridge::Bridge& bridge,
+                      const LogSink& log);
 
 // The same for auto-start blocking, saving to the blocked list of `data_dir`.
-void disable_autostart_selected(QWidget* window, const QStringList& ticked,
-                                const bridge::Bridge& bridge,
-                                const std::optional<QString>& data_dir, const LogSink& log);
+void block_autostart_of_ticked(QWidget* window, const QStringList& ticked,
+                               const bridge::Bridge& bridge, const std::optional<QString>& data_dir,
+                               const LogSink& log);

@@ -56,5 +56,5 @@ void BloatwareListWindow::add_button() {
                                       {.fill = u"#5a3a8a"_s, .hover = u"#432a6a"_s, .height = 45},
                                       theme_font(13, true));
     on_press_once(remove, [this] { emit uninstall_requested(); });
-    add_centred(column(), remove, 15, 15);
+    add_centered(column(), remove, 15, 15);
 }

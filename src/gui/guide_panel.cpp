@@ -15,7 +15,7 @@ namespace {
 
 const QString GUIDE_HEADING = u"No Phone Detected"_s;
 const QString GUIDE_INSTRUCTION = u"Follow these steps to connect your Android phone:"_s;
-// Tests and the style sheet tell step titles from descriptions by this property.
+// Tests tell step titles from descriptions by this property.
 constexpr const char* GUIDE_ROLE = "guide_role";
 
 struct GuideStep {
@@ -37,14 +37,14 @@ GuidePanel::GuidePanel(QWidget* parent) : QFrame(parent) {
     setObjectName(u"guide_frame"_s);
     configure_frame(this, {.corner_radius = 10});
     QVBoxLayout* column = column_of(this);
-    add_centred(column,
-                make_label(this, u"guide_heading"_s, GUIDE_HEADING, {.text_color = u"#FFA500"_s},
-                           theme_font(15, true)),
-                15, 3);
-    add_centred(column,
-                make_label(this, u"guide_instruction"_s, GUIDE_INSTRUCTION,
-                           {.text_color = u"gray"_s}, theme_font(theme::DEFAULT_FONT_PX)),
-                0, 10);
+    add_centered(column,
+                 make_label(this, u"guide_heading"_s, GUIDE_HEADING, {.text_color = u"#FFA500"_s},
+                            theme_font(15, true)),
+                 15, 3);
+    add_centered(column,
+                 make_label(this, u"guide_instruction"_s, GUIDE_INSTRUCTION,
+                            {.text_color = u"gray"_s}, theme_font(theme::DEFAULT_FONT_PX)),
+                 0, 10);
     for (const GuideStep& step : STEPS) {
         QFrame* row = make_frame(this, {}, {.fill = u"transparent"_s});
         auto* line = new QHBoxLayout(row);

@@ -25,7 +25,7 @@ constexpr const char* HEIGHT = "look_height";
 
 const QString TRANSPARENT = u"transparent"_s;
 
-// A label of a layout: its text sets its natural width but never a minimum one, so a long text
+// A label of make_label(): its text sets its natural width but never a minimum one, so a long text
 // is cut at the label's edge instead of widening the window.
 class LayoutLabel : public QLabel {
   public:
@@ -59,7 +59,7 @@ QString style_for(const QWidget* w, const Look& look) {
     if (look.height) body += u"min-height: %1px;"_s.arg(*look.height);
     if (look.width) {
         // A style sheet's min-width leaves out the padding; a button's width is the whole button.
-        const int pad = qobject_cast<const QPushButton*>(w) ? 2 * theme::BUTTON_PADDING_X : 0;
+        const int pad = qobject_cast<const QPushButton*>(w) ? 2 * theme::BUTTON_H_PADDING : 0;
         body += u"min-width: %1px;"_s.arg(std::max(0, *look.width - pad));
     }
     if (look.corner_radius && qobject_cast<const QLabel*>(w)) {
@@ -94,8 +94,8 @@ void configure(QWidget* widget, const Look& look) {
     store(widget, RADIUS, look.corner_radius);
     store(widget, WIDTH, look.width);
     store(widget, HEIGHT, look.height);
-    // A label's text sits exactly at its padding: with a box in the style sheet Qt would add an
-    // indent of its own.
+    // A label's text sits exactly at its padding: a label whose style sheet gives it a frame would
+    // otherwise be indented by half the width of an "x" as well.
     if (auto* label = qobject_cast<QLabel*>(widget)) label->setIndent(0);
     widget->setStyleSheet(style_for(widget, look_of(widget)));
 }
@@ -154,17 +154,18 @@ QVBoxLayout* column_of(QWidget* frame) {
     return column;
 }
 
-void add_centred(QVBoxLayout* column, QWidget* widget, int pad_top, int pad_bottom) {
-    column->addSpacing(pad_top);
+void add_centered(QVBoxLayout* column, QWidget* widget, int top_padding, int bottom_padding) {
+    column->addSpacing(top_padding);
     column->addWidget(widget, 0, Qt::AlignHCenter);
-    column->addSpacing(pad_bottom);
+    column->addSpacing(bottom_padding);
 }
 
-void add_full_width(QVBoxLayout* column, QWidget* widget, int padx, int pady) {
+void add_full_width(QVBoxLayout* column, QWidget* widget, int horizontal_padding,
+                    int vertical_padding) {
     auto* line = new QHBoxLayout;
-    line->setContentsMargins(padx, 0, padx, 0);
+    line->setContentsMargins(horizontal_padding, 0, horizontal_padding, 0);
     line->addWidget(widget);
-    column->addSpacing(pady);
+    column->addSpacing(vertical_padding);
     column->addLayout(line);
-    column->addSpacing(pady);
+    column->addSpacing(vertical_padding);
 }

@@ -42,8 +42,8 @@ const QString WAITING_LINE =
 const QString UNPLUGGED_LINE = u"[INFO] Phone unplugged."_s;
 const QString LOGO_FILE = u"logo.png"_s;
 
-// Panel placement shared by the guide and the device panel: padx 20, pady (10, 5).
-constexpr int PANEL_PADX = 20, PANEL_PAD_TOP = 10, PANEL_PAD_BOTTOM = 5;
+// Panel placement shared by the guide and the device panel: 20 px each side, 10 above, 5 below.
+constexpr int PANEL_H_PADDING = 20, PANEL_TOP_PADDING = 10, PANEL_BOTTOM_PADDING = 5;
 
 // The logo as an icon, or a null icon when the file is missing, a folder, or not an image.
 QIcon read_logo(const QString& path) {
@@ -123,7 +123,8 @@ QWidget* FonwickToolApp::build_panel_row() {
     auto* row = new QWidget(this);
     row->setObjectName(u"panel_row"_s);
     auto* box = new QVBoxLayout(row);
-    box->setContentsMargins(PANEL_PADX, PANEL_PAD_TOP, PANEL_PADX, PANEL_PAD_BOTTOM);
+    box->setContentsMargins(PANEL_H_PADDING, PANEL_TOP_PADDING, PANEL_H_PADDING,
+                            PANEL_BOTTOM_PADDING);
     box->setSpacing(0);
     m_guide = new GuidePanel(row);
     box->addWidget(m_guide);
@@ -193,10 +194,10 @@ SmartAppListWindow* FonwickToolApp::show_smart_app_list(const QList<ScanResult>&
     auto* window = new SmartAppListWindow(this, results, icon_config());
     // Each window's buttons act on that window's own ticks, also while a newer one is open.
     connect(window, &SmartAppListWindow::uninstall_requested, this,
-            [this, window] { confirm_delete(window, window->ticked(), m_bridge, log_sink()); });
+            [this, window] { uninstall_ticked(window, window->ticked(), m_bridge, log_sink()); });
     connect(window, &SmartAppListWindow::autostart_block_requested, this, [this, window] {
-        disable_autostart_selected(window, window->ticked(), m_bridge, m_folders.user_data,
-                                   log_sink());
+        block_autostart_of_ticked(window, window->ticked(), m_bridge, m_folders.user_data,
+                                  log_sink());
     });
     window->show();
     return window;
@@ -205,7 +206,7 @@ SmartAppListWindow* FonwickToolApp::show_smart_app_list(const QList<ScanResult>&
 BloatwareListWindow* FonwickToolApp::show_bloatware_list(const QList<BloatwareEntry>& found) {
     auto* window = new BloatwareListWindow(this, found, icon_config());
     connect(window, &BloatwareListWindow::uninstall_requested, this,
-            [this, window] { confirm_delete(window, window->ticked(), m_bridge, log_sink()); });
+            [this, window] { uninstall_ticked(window, window->ticked(), m_bridge, log_sink()); });
     window->show();
     return window;
 }

@@ -18,7 +18,6 @@ class Detection;
 class DevicePanel;
 class GuidePanel;
 class QCloseEvent;
-class QWidget;
 class SmartAppListWindow;
 class StatusBadge;
 

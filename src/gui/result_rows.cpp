@@ -23,7 +23,7 @@ constexpr int BLOCK_ROWS = 32;
 constexpr int CHECK_BOX_FONT_PX = 11;
 constexpr int LINE_FONT_PX = 9;
 
-// The colours of the line beneath a row's check box: its reasons, a HIGH row's, a table label.
+// The colors of the line beneath a row's check box: its reasons, a high-risk row's, a table label.
 const QString REASON_COLOR = u"#FFA500"_s;
 const QString HIGH_REASON_COLOR = u"#FF7777"_s;
 const QString LABEL_COLOR = u"#888888"_s;
@@ -75,7 +75,7 @@ ResultList::ResultList(QWidget* window, QVBoxLayout* column, const IconConfig& i
     m_area->setObjectName(u"scroll"_s);
     m_area->setWidgetResizable(true);
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A plain frame, so it has the theme's frame colour.
+    // A plain frame, so it has the theme's frame color.
     auto* content = new QFrame;
     content->setObjectName(u"scroll_content"_s);
     m_rows = new QVBoxLayout(content);
@@ -107,7 +107,7 @@ void ResultList::finish() {
 
 QWidget* ResultList::block_for_next_row() {
     if (!m_block || m_block_rows == BLOCK_ROWS) {
-        // Plain, so it draws nothing: the rows stand on the list's fill as before.
+        // A plain widget draws nothing: the rows stand on the list's fill.
         auto* block = new QWidget(content());
         block->setObjectName(u"row_block"_s);
         m_block = new QVBoxLayout(block);
@@ -121,14 +121,14 @@ QWidget* ResultList::block_for_next_row() {
 }
 
 void ResultList::add_row(const QString& package, bool checked, const QString& line, RowLine kind,
-                         int pady) {
+                         int vertical_padding) {
     // The row has no fill of its own, so its outer padding can be its inner margins, and the
     // check box and the line beneath it share the row's grid instead of a frame of their own:
     // two widgets fewer per row, which a window of thousands of rows notices.
     auto* row = new QWidget(block_for_next_row());
     row->setObjectName(u"row"_s);
     auto* grid = new QGridLayout(row);
-    grid->setContentsMargins(5 + 2, pady, 5, pady);
+    grid->setContentsMargins(5 + 2, vertical_padding, 5, vertical_padding);
     grid->setSpacing(0);
     grid->setColumnMinimumWidth(1, 6);
     grid->setColumnStretch(2, 1);
@@ -157,7 +157,7 @@ void ResultList::add_row(const QString& package, bool checked, const QString& li
         grid->addWidget(text, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
         lines = 2;
     }
-    // The icon stands centred beside the check box and its line together.
+    // The icon stands centered beside the check box and its line together.
     grid->addWidget(icon, 0, 0, lines, 1, Qt::AlignVCenter);
     m_block->addWidget(row);
 

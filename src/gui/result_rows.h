@@ -39,10 +39,11 @@ class ResultList {
     // Adds `band` below the rows so far; the next row stands below it.
     void add_band(QLayout* band);
 
-    // Adds the row of `package`, with `pady` above and below: icon label with the placeholder and
-    // its icon look-up queued, a check box showing the package as it is and ticked as `checked`,
-    // and `line` beneath it unless empty.
-    void add_row(const QString& package, bool checked, const QString& line, RowLine kind, int pady);
+    // Adds the row of `package`, with `vertical_padding` above and below: icon label with the
+    // placeholder and its icon look-up queued, a check box showing the package as it is and ticked
+    // as `checked`, and `line` beneath it unless empty.
+    void add_row(const QString& package, bool checked, const QString& line, RowLine kind,
+                 int vertical_padding);
 
     // Ends the list: its rows keep to the top of the area, and their icon look-ups start.
     void finish();

@@ -15,8 +15,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The toolkit's own window icon, so a result window does not take on the main window's logo.
-QIcon toolkit_icon() {
+// The style's standard window icon, so a result window does not take on the main window's logo
+// (a window without an icon of its own shows its parent's).
+QIcon standard_window_icon() {
     QIcon icon = QApplication::style()->standardIcon(QStyle::SP_TitleBarMenuButton);
     if (icon.isNull()) {
         QPixmap empty(16, 16);
@@ -35,17 +36,17 @@ ResultWindow::ResultWindow(QWidget* main_window, const Frame& frame)
     setAttribute(Qt::WA_DeleteOnClose);
     setProperty(theme::TOP_WINDOW, true);
     setWindowTitle(frame.title);
-    setWindowIcon(toolkit_icon());
+    setWindowIcon(standard_window_icon());
     resize(frame.size);
     // Set once for the window: a style sheet per row would make thousands of rows slow to build.
     setStyleSheet(rows_style_sheet());
 
-    // The heading: 15 px bold, centred, 15 px above and 3 px below.
+    // The heading: 15 px bold, centered, 15 px above and 3 px below.
     m_column = column_of(this);
     auto* heading = new QLabel(frame.heading, this);
     heading->setObjectName(u"heading"_s);
     heading->setFont(theme_font(15, true));
-    add_centred(m_column, heading, 15, 3);
+    add_centered(m_column, heading, 15, 3);
 }
 
 QVBoxLayout* ResultWindow::column() const {

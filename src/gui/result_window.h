@@ -34,8 +34,8 @@ class ResultWindow : public QWidget {
     };
 
     // Makes the window its own top-level window over `main_window`, above the others and deleted
-    // on close, with the toolkit's icon rather than the main window's, and puts the heading at
-    // the top of its column.
+    // on close, with the style's standard window icon rather than the main window's logo, and puts
+    // the heading at the top of its column.
     ResultWindow(QWidget* main_window, const Frame& frame);
 
     // The window's column, below which the window's own widgets go, top to bottom.

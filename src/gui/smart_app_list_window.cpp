@@ -34,12 +34,12 @@ struct Section {
 };
 
 const Section SECTIONS[] = {
-    {RiskLevel::HIGH, "high", u"HIGH RISK"_s, u"HIGH RISK \u2014 Likely causing ads/popups"_s,
+    {RiskLevel::high, "high", u"HIGH RISK"_s, u"HIGH RISK \u2014 Likely causing ads/popups"_s,
      u"#5A1A1A"_s, u"#FF6666"_s, u"#3A1010"_s, u"#FF6666"_s},
-    {RiskLevel::SUSPICIOUS, "suspicious", u"SUSPICIOUS"_s,
+    {RiskLevel::suspicious, "suspicious", u"SUSPICIOUS"_s,
      u"SUSPICIOUS \u2014 Review recommended"_s, u"#3A2A0A"_s, u"#FFA500"_s, u"#2A1E08"_s,
      u"#FFA500"_s},
-    {RiskLevel::SAFE, "safe", u"SAFE"_s, u"Other 3rd-party Apps"_s, u"#1A2A1A"_s, u"#32CD32"_s,
+    {RiskLevel::safe, "safe", u"SAFE"_s, u"Other 3rd-party Apps"_s, u"#1A2A1A"_s, u"#32CD32"_s,
      u"#1A1A1A"_s, u"#888888"_s},
 };
 
@@ -104,7 +104,7 @@ void SmartAppListWindow::add_chips(const QList<ScanResult>& results) {
         chips->addWidget(chip);
         chips->addSpacing(4);
     }
-    add_centred(column(), summary, 0, 8);
+    add_centered(column(), summary, 0, 8);
 }
 
 void SmartAppListWindow::add_sections(const QList<ScanResult>& results, const IconConfig& icons) {
@@ -115,7 +115,7 @@ void SmartAppListWindow::add_sections(const QList<ScanResult>& results, const Ic
             if (r.risk == section.risk) members.append(&r);
         if (members.isEmpty()) continue;
         add_section_band(list, section);
-        const bool high = section.risk == RiskLevel::HIGH;
+        const bool high = section.risk == RiskLevel::high;
         for (const ScanResult* r : members)
             list.add_row(r->package, high, reason_line(r->reasons),
                          high ? RowLine::high_reasons : RowLine::other_reasons, 2);
@@ -142,5 +142,5 @@ void SmartAppListWindow::add_buttons() {
     }
     on_press_once(uninstall, [this] { emit uninstall_requested(); });
     on_press_once(autostart, [this] { emit autostart_block_requested(); });
-    add_centred(column(), button_box, 15, 15);
+    add_centered(column(), button_box, 15, 15);
 }

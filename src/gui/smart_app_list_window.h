@@ -11,8 +11,8 @@ class SmartAppListWindow : public ResultWindow {
     Q_OBJECT
 
   public:
-    // Builds the window over `main_window` with one row per result, HIGH rows ticked, and starts
-    // the rows' icon look-ups. Blocks while the placeholder is made. UI thread only.
+    // Builds the window over `main_window` with one row per result, high-risk rows ticked, and
+    // starts the rows' icon look-ups. Blocks while the placeholder is made. UI thread only.
     SmartAppListWindow(QWidget* main_window, const QList<ScanResult>& results,
                        const IconConfig& icons);
 

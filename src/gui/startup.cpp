@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLoggingCategory>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +17,7 @@ namespace {
 
 QtMessageHandler previous_handler = nullptr;
 
-// The toolkit aborts on a fatal error (a display that cannot be opened, for one); the program
+// Qt aborts on a fatal error (a display that cannot be opened, for one); the program
 // reports it and ends with the start-up failure status instead.
 void message_handler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg) {
@@ -57,12 +56,12 @@ int run_program(int argc, char** argv, const Settings& settings,
                 const std::function<void(FonwickToolApp&)>& before_loop) {
     previous_handler = qInstallMessageHandler(message_handler);
     try {
-        // The program takes no options, the toolkit's own (-reverse, -qwindowgeometry, ...)
-        // included: the toolkit sees the program name alone. Both outlive the application object.
-        static int toolkit_argc = argc > 0 ? 1 : 0;
-        static char* toolkit_argv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+        // The program takes no options, Qt's own (-reverse, -qwindowgeometry, ...) included: Qt
+        // sees the program name alone. Both outlive the application object.
+        static int qt_argc = argc > 0 ? 1 : 0;
+        static char* qt_argv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
         // The application object lives until the process ends; it is never destroyed.
-        auto* app = new FonwickApplication(toolkit_argc, toolkit_argv);
+        auto* app = new FonwickApplication(qt_argc, qt_argv);
         apply_theme(*app);
 
         const QString argv0 = argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString();

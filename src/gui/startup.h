@@ -1,4 +1,4 @@
-// Program start-up: toolkit, theme, the program and per-user folders, main window, event loop.
+// Program start-up: the Qt application, theme, program and per-user folders, main window, loop.
 #pragma once
 
 #include <functional>

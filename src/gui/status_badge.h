@@ -1,4 +1,4 @@
-// The badge at the right of the header: what the program knows of the phone, as text and colour.
+// The badge at the right of the header: what the program knows of the phone, as text and color.
 #pragma once
 
 #include <QLabel>

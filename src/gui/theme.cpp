@@ -16,7 +16,7 @@ using namespace Qt::Literals::StringLiterals;
 // A text box's document keeps a margin of its own inside the style sheet's padding.
 constexpr int DOCUMENT_MARGIN = 4;
 
-// The application style sheet, each $name standing for a colour or size of theme.h (see
+// The application style sheet, each $name standing for a color or size of theme.h (see
 // style_values). The frame rule names the frame classes of gui/ as well: `.QFrame` matches plain
 // frames only, so that labels (which are frames too) keep no fill.
 const QString APP_STYLE_SHEET =
@@ -27,7 +27,7 @@ QWidget[$top_window="true"] { background-color: $window_bg; }
 QLabel { background: transparent; color: $text; min-height: $widget_height; }
 QPushButton { background-color: $button_bg; color: $text; border: none; border-radius: $radius;
               min-width: $button_min_width; min-height: $widget_height;
-              padding: 0px $button_padding_x; }
+              padding: 0px $button_h_padding; }
 QPushButton:hover { background-color: $button_hover; }
 QPushButton:disabled { background-color: $button_bg; color: $disabled_button_text; }
 QCheckBox { color: $text; spacing: $check_box_gap; min-height: $check_box_size; }
@@ -67,8 +67,8 @@ QHash<QString, QString> style_values() {
         {u"button_hover"_s, BUTTON_HOVER},
         {u"disabled_button_text"_s, DISABLED_BUTTON_TEXT},
         // min-width leaves the padding out; a button's width is the whole button.
-        {u"button_min_width"_s, px(BUTTON_WIDTH - 2 * BUTTON_PADDING_X)},
-        {u"button_padding_x"_s, px(BUTTON_PADDING_X)},
+        {u"button_min_width"_s, px(BUTTON_WIDTH - 2 * BUTTON_H_PADDING)},
+        {u"button_h_padding"_s, px(BUTTON_H_PADDING)},
         {u"check_box_gap"_s, px(CHECK_BOX_TEXT_GAP)},
         {u"check_box_size"_s, px(CHECK_BOX_SIZE)},
         {u"disabled_check_box_text"_s, DISABLED_CHECK_BOX_TEXT},
@@ -144,7 +144,7 @@ QFont monospace_font(int pixel_size) {
 }
 
 QString hex_color(const QString& name) {
-    // The few named colours the layouts use, with their X11 values.
+    // Gray, the one color the windows give by name, is X11's; QColor would take the SVG gray.
     if (name.compare(u"gray"_s, Qt::CaseInsensitive) == 0 ||
         name.compare(u"grey"_s, Qt::CaseInsensitive) == 0)
         return u"#BEBEBE"_s;

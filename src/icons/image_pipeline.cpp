@@ -14,10 +14,10 @@ namespace {
 
 constexpr double LANCZOS_A = 3.0;
 // Weights are fixed-point with 22 fraction bits; the rounding of each weight and of each sum
-// decides between neighbouring 8-bit values, so it follows the reference exactly.
+// decides between neighboring 8-bit values, so it follows the reference exactly.
 constexpr int PRECISION_BITS = 22;
 constexpr int CHANNELS = 4;
-constexpr QRgb PLACEHOLDER_COLOUR = qRgba(70, 75, 90, 255);
+constexpr QRgb PLACEHOLDER_COLOR = qRgba(70, 75, 90, 255);
 
 double sinc(double x) {
     if (x == 0.0) return 1.0;
@@ -50,14 +50,14 @@ Kernel make_kernel(int in_size, int out_size) {
     const double inverse_scale = 1.0 / filter_scale;
     std::vector<double> w(k.taps);
     for (int out = 0; out < out_size; ++out) {
-        const double centre = (out + 0.5) * scale;
+        const double center = (out + 0.5) * scale;
         // Truncation toward zero, then clamping, picks the window exactly as the reference does.
-        const int lo = std::max(0, static_cast<int>(centre - support + 0.5));
-        const int hi = std::min(in_size, static_cast<int>(centre + support + 0.5));
+        const int lo = std::max(0, static_cast<int>(center - support + 0.5));
+        const int hi = std::min(in_size, static_cast<int>(center + support + 0.5));
         const int n = hi - lo;
         double sum = 0.0;
         for (int i = 0; i < n; ++i) {
-            w[i] = lanczos((i + lo - centre + 0.5) * inverse_scale);
+            w[i] = lanczos((i + lo - center + 0.5) * inverse_scale);
             sum += w[i];
         }
         std::int32_t* fixed = &k.weights[static_cast<size_t>(out) * k.taps];
@@ -174,7 +174,7 @@ QImage to_icon(const QImage& image) {
 
 QImage flat_placeholder() {
     QImage image(ICON_SIZE, ICON_SIZE, QImage::Format_RGBA8888);
-    image.fill(QColor::fromRgba(PLACEHOLDER_COLOUR));
+    image.fill(QColor::fromRgba(PLACEHOLDER_COLOR));
     return image;
 }
 

@@ -11,5 +11,5 @@ enum class LinkState { connected, unauthorized, disconnected };
 // only when one is shown and the listing has neither. Nothing when no rule holds.
 std::optional<LinkState> link_report(const bridge::ListingFlags& flags, bool device_connected);
 
-// The remembered state after `report`: an unauthorised phone is never remembered.
+// The remembered state after `report`: an unauthorized phone is never remembered.
 bool connected_after(LinkState report, bool device_connected);

@@ -6,7 +6,7 @@
 #include <optional>
 
 struct Folders {
-    // Absolute, normalised folder of the program: the bridge's bin folder, logo.png and
+    // Absolute, normalized folder of the program: the bridge's bin folder, logo.png and
     // default.png lie in it.
     QString program;
     // The per-user data folder (the blocked list, the icon cache); nothing when the variable it

@@ -1,4 +1,4 @@
-// The one hand-off from any thread to the UI thread (the toolkit's zero-delay scheduled call).
+// The one hand-off from any thread to the UI thread: a call queued on the target's event loop.
 #pragma once
 
 #include <QMetaObject>

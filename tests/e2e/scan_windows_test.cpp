@@ -29,7 +29,7 @@ QByteArray png_of(const QColor& color) {
     return data;
 }
 
-QColor centre_of(QLabel* label) {
+QColor center_of(QLabel* label) {
     const QImage image = label->pixmap().toImage();
     return image.pixelColor(image.width() / 2, image.height() / 2);
 }
@@ -90,13 +90,13 @@ class ScanWindows : public ScanJobFixture {
         return window;
     }
 
-    // Waits until every row shows the colour its package's icon has.
+    // Waits until every row shows the color its package's icon has.
     static void expect_icons(QWidget* window, const QList<QColor>& colors) {
         const QList<QLabel*> labels = on_screen_order<QLabel>(*window, u"icon_lbl"_s);
         ASSERT_EQ(labels.size(), colors.size());
         const bool arrived = wait_until([&] {
             for (qsizetype i = 0; i < labels.size(); ++i)
-                if (centre_of(labels[i]) != colors[i]) return false;
+                if (center_of(labels[i]) != colors[i]) return false;
             return true;
         });
         EXPECT_TRUE(arrived);

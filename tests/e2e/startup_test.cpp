@@ -93,12 +93,12 @@ TEST_F(Startup, PerUserFolderIsFormedFromTheEnvironmentAtStartUp) {
 }
 #endif
 
-TEST_F(Startup, ToolkitOptionsOnTheCommandLineChangeNothing) {
+TEST_F(Startup, QtOptionsOnTheCommandLineChangeNothing) {
     const QStringList plain = {u"print-look"_s};
-    const QStringList toolkit =
+    const QStringList qt_options =
         plain + QStringList{u"-reverse"_s, u"-qwindowgeometry"_s, u"300x200+5+5"_s};
     QStringList shown;
-    for (const QStringList& args : {plain, toolkit}) {
+    for (const QStringList& args : {plain, qt_options}) {
         QProcess* p = run(QStringLiteral(FONWICK_DRIVER), args, root(), offscreen());
         EXPECT_EQ(p->exitCode(), 0);
         shown << QString::fromLocal8Bit(p->readAllStandardOutput()).trimmed();
@@ -151,7 +151,7 @@ TEST_F(Startup, DisplayThatCannotBeOpenedEndsWithStatusOne) {
     env.insert(u"DISPLAY"_s, u":4711"_s);
     env.remove(u"WAYLAND_DISPLAY"_s);
     QProcess* p = run(QStringLiteral(FONWICK_PROGRAM), {}, root(), env);
-    EXPECT_EQ(p->exitStatus(), QProcess::NormalExit) << "the toolkit's abort was not caught";
+    EXPECT_EQ(p->exitStatus(), QProcess::NormalExit) << "Qt's abort was not caught";
     EXPECT_EQ(p->exitCode(), 1);
     EXPECT_TRUE(p->readAllStandardError().contains("Start-up failed"));
 }

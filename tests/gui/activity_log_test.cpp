@@ -100,7 +100,7 @@ TEST_F(ActivityLog, ShowsTheEndAfterEachLineEvenWhenScrolledUp) {
 }
 
 // The box of painted pixels in `image`: those at least half-way from the box's background to
-// the text colour, so that a glyph's faint anti-aliased fringe does not count.
+// the text color, so that a glyph's faint anti-aliased fringe does not count.
 QRect painted(const QImage& image) {
     const int ground = qGray(image.pixel(image.width() - 1, image.height() - 1));
     QRect box;

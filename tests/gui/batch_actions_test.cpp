@@ -28,8 +28,8 @@ struct Row {
 using Handler =
     std::function<void(QWidget*, const QStringList&, const bridge::Bridge&, const LogSink&)>;
 
-// A window that holds one check box per row and one button that hands its ticked names, in row
-// order, to `handler`, as a result window does.
+// A stand-in for a result window: one check box per row, named after its package, and one button
+// that hands the names of the ticked boxes, in row order, to `handler`.
 QWidget* make_window(const QList<Row>& rows, Handler handler, const bridge::Bridge& bridge,
                      const LogSink& log) {
     auto* window = new QWidget(nullptr, Qt::Window);
@@ -70,16 +70,16 @@ class BatchActions : public BridgeFixture {
         return wait_until([&] { return lines().contains(line); });
     }
     // Auto-start blocking that saves to this test's per-user folder.
-    Handler disable_autostart() const {
+    Handler block_autostart() const {
         return [data_dir = user_data_dir()](QWidget* window, const QStringList& ticked,
                                             const bridge::Bridge& bridge, const LogSink& log) {
-            disable_autostart_selected(window, ticked, bridge, data_dir, log);
+            block_autostart_of_ticked(window, ticked, bridge, data_dir, log);
         };
     }
 };
 
 TEST_F(BatchActions, NothingTickedLogsSoClosesTheWindowAndRunsNothing) {
-    for (const Handler& handler : {Handler(confirm_delete), disable_autostart()}) {
+    for (const Handler& handler : {Handler(uninstall_ticked), block_autostart()}) {
         QWidget* window = make_window({{"com.a", false}}, handler, adb(), sink());
         EXPECT_TRUE(press_and_window_gone(window));
     }
@@ -93,7 +93,7 @@ TEST_F(BatchActions, RemoveClosesTheWindowLogsTheCountAndUninstallsTheTickedRows
     fake().fallback(FakeAnswer::said("Success\n"));
     QWidget* window =
         make_window({{"com.a", true}, {"com.skip", false}, {"com.b", true}, {"com.c", true}},
-                    confirm_delete, adb(), sink());
+                    uninstall_ticked, adb(), sink());
 
     EXPECT_TRUE(press_and_window_gone(window));
     const QString clean = u"Phone is clean! Client is good to go."_s;
@@ -113,7 +113,7 @@ TEST_F(BatchActions, RemoveClosesTheWindowLogsTheCountAndUninstallsTheTickedRows
 TEST_F(BatchActions, DisableAutostartClosesTheWindowLogsTheCountAndSavesToTheUserFolder) {
     fake().fallback(FakeAnswer::silent());
     QWidget* window =
-        make_window({{"com.a", true}, {"com.skip", false}}, disable_autostart(), adb(), sink());
+        make_window({{"com.a", true}, {"com.skip", false}}, block_autostart(), adb(), sink());
 
     EXPECT_TRUE(press_and_window_gone(window));
     const QString last = u"Restart the phone to confirm auto-start is gone."_s;

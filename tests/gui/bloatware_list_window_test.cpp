@@ -17,7 +17,7 @@ using BloatwareWindow = ResultWindowTest<BloatwareListWindow, BloatwareEntry>;
 const QString SECOND_LINE =
     u"Safe to remove \u2014 stays in system partition, just hidden from user."_s;
 
-TEST_F(BloatwareWindow, FrameTextsFontsAndColours) {
+TEST_F(BloatwareWindow, FrameTextsFontsAndColors) {
     BloatwareListWindow* w =
         open({{"com.samsung.android.bixby.agent", "Samsung Bixby (voice assistant)"}});
     EXPECT_EQ(w->windowTitle(), u"Pre-installed Bloatware"_s);

@@ -26,6 +26,10 @@ const QString ALLOW = u"  Tap Allow on Phone  "_s;
 const QString DISCONNECTED = u"  Phone Disconnected  "_s;
 const QString WAITING =
     u"[WAITING] Phone found but not authorized \u2014 tap 'Allow' on the phone screen."_s;
+// The three property reads of the device line.
+const QStringList GETPROP_BRAND = bridge::cmd::getprop(bridge::cmd::BRAND_PROPERTY);
+const QStringList GETPROP_MODEL = bridge::cmd::getprop(bridge::cmd::MODEL_PROPERTY);
+const QStringList GETPROP_VERSION = bridge::cmd::getprop(bridge::cmd::VERSION_PROPERTY);
 
 class DeviceLink : public BridgeFixture {
   protected:
@@ -38,9 +42,9 @@ class DeviceLink : public BridgeFixture {
         fake().answer(bridge::cmd::DEVICES, devices_listing(list));
     }
     void props(const QByteArray& brand, const QByteArray& model, const QByteArray& ver) {
-        fake().answer(bridge::cmd::GETPROP_BRAND, FakeAnswer::said(brand));
-        fake().answer(bridge::cmd::GETPROP_MODEL, FakeAnswer::said(model));
-        fake().answer(bridge::cmd::GETPROP_VERSION, FakeAnswer::said(ver));
+        fake().answer(GETPROP_BRAND, FakeAnswer::said(brand));
+        fake().answer(GETPROP_MODEL, FakeAnswer::said(model));
+        fake().answer(GETPROP_VERSION, FakeAnswer::said(ver));
     }
     int polls() const { return fake().count(bridge::cmd::DEVICES); }
     // Lets the loop make `n` more listings and their hand-offs run.
@@ -70,7 +74,7 @@ class DeviceLink : public BridgeFixture {
     FonwickToolApp* m_app = nullptr;
 };
 
-TEST_F(DeviceLink, AuthorisedPhoneShowsTheDevicePanelAndUnpluggingBringsTheGuideBack) {
+TEST_F(DeviceLink, AuthorizedPhoneShowsTheDevicePanelAndUnpluggingBringsTheGuideBack) {
     phones({{"R58M12", "device"}});
     props("samsung\r\n", " Galaxy S21 \n", "14\n");
     m_app = make_app(m_settings, folders());
@@ -86,10 +90,9 @@ TEST_F(DeviceLink, AuthorisedPhoneShowsTheDevicePanelAndUnpluggingBringsTheGuide
     EXPECT_EQ(look_of(device_info()).text_color.value_or(""), "#32CD32");
     const QList<QStringList> journal = fake().journal();
     EXPECT_EQ(journal.first(), bridge::cmd::DEVICES);
-    const qsizetype brand_at = journal.indexOf(bridge::cmd::GETPROP_BRAND);
-    EXPECT_EQ(journal.indexOf(bridge::cmd::GETPROP_MODEL, brand_at) > brand_at, true);
-    EXPECT_GT(journal.indexOf(bridge::cmd::GETPROP_VERSION),
-              journal.indexOf(bridge::cmd::GETPROP_MODEL));
+    const qsizetype brand_at = journal.indexOf(GETPROP_BRAND);
+    EXPECT_EQ(journal.indexOf(GETPROP_MODEL, brand_at) > brand_at, true);
+    EXPECT_GT(journal.indexOf(GETPROP_VERSION), journal.indexOf(GETPROP_MODEL));
     drain_events();  // lets the layout fit the label to its new text before the picture
     save_screenshot(m_app, "device_panel");
 
@@ -101,10 +104,10 @@ TEST_F(DeviceLink, AuthorisedPhoneShowsTheDevicePanelAndUnpluggingBringsTheGuide
     EXPECT_EQ(log_lines(*m_app).last(), "[INFO] Phone unplugged.");
     // The label keeps the last line until the next phone's worker replaces it.
     EXPECT_EQ(device_info()->text(), "SAMSUNG Galaxy S21  |  Android 14");
-    EXPECT_EQ(fake().count(bridge::cmd::GETPROP_BRAND), 1);
+    EXPECT_EQ(fake().count(GETPROP_BRAND), 1);
 }
 
-TEST_F(DeviceLink, UnauthorisedAllowedThenUnauthorisedAgainThenUnplugged) {
+TEST_F(DeviceLink, UnauthorizedAllowedThenUnauthorizedAgainThenUnplugged) {
     phones({{"R58M12", "unauthorized"}});
     props("google", "Pixel 8", "15");
     m_app = make_app(m_settings, folders());
@@ -118,7 +121,7 @@ TEST_F(DeviceLink, UnauthorisedAllowedThenUnauthorisedAgainThenUnplugged) {
     ASSERT_TRUE(wait_until([&] { return logged("Device: GOOGLE Pixel 8  |  Android 15"); }));
     EXPECT_EQ(badge(), CONNECTED);
 
-    // A shown phone listed as unauthorised only changes nothing, nor does allowing it again.
+    // A shown phone listed as unauthorized only changes nothing, nor does allowing it again.
     phones({{"R58M12", "unauthorized"}});
     let_polls_pass(3);
     phones({{"R58M12", "device"}});
@@ -126,13 +129,13 @@ TEST_F(DeviceLink, UnauthorisedAllowedThenUnauthorisedAgainThenUnplugged) {
     EXPECT_EQ(badge(), CONNECTED);
     EXPECT_TRUE(device_shown());
     EXPECT_EQ(log_lines(*m_app).count("[CONNECTED] Phone detected!"), 1);
-    EXPECT_EQ(fake().count(bridge::cmd::GETPROP_BRAND), 1);
+    EXPECT_EQ(fake().count(GETPROP_BRAND), 1);
 
     phones({{"R58M12", "unauthorized"}});
     let_polls_pass(1);
     phones({});
     ASSERT_TRUE(wait_until([&] { return badge() == DISCONNECTED; }));
-    // After that, an unauthorised phone shows the prompt with the guide still in place.
+    // After that, an unauthorized phone shows the prompt with the guide still in place.
     phones({{"OTHER", "unauthorized"}});
     ASSERT_TRUE(wait_until([&] { return badge() == ALLOW; }));
     EXPECT_TRUE(guide_shown());
@@ -150,10 +153,10 @@ TEST_F(DeviceLink, AUiThreadThatFallsBehindTheLoopStillReportsThePhoneOnce) {
     ASSERT_TRUE(wait_until([&] { return logged("Device: GOOGLE Pixel 8  |  Android 15"); }));
     let_polls_pass(2);
     EXPECT_EQ(log_lines(*m_app).count("[CONNECTED] Phone detected!"), 1);
-    EXPECT_EQ(fake().count(bridge::cmd::GETPROP_BRAND), 1);
+    EXPECT_EQ(fake().count(GETPROP_BRAND), 1);
 }
 
-TEST_F(DeviceLink, UnpluggingAnUnauthorisedPhoneChangesNothing) {
+TEST_F(DeviceLink, UnpluggingAnUnauthorizedPhoneChangesNothing) {
     phones({{"R58M12", "unauthorized"}});
     m_app = make_app(m_settings, folders());
     ASSERT_TRUE(wait_until([&] { return badge() == ALLOW; }));
@@ -166,7 +169,7 @@ TEST_F(DeviceLink, UnpluggingAnUnauthorisedPhoneChangesNothing) {
     EXPECT_FALSE(logged("[INFO] Phone unplugged."));
 }
 
-TEST_F(DeviceLink, TwoPhonesConnectAndRemovingTheAuthorisedOneChangesNothing) {
+TEST_F(DeviceLink, TwoPhonesConnectAndRemovingTheAuthorizedOneChangesNothing) {
     phones({{"AAA", "unauthorized"}, {"BBB", "device"}});
     m_app = make_app(m_settings, folders());
     ASSERT_TRUE(wait_until([&] { return badge() == CONNECTED; }));
@@ -220,7 +223,7 @@ TEST_F(DeviceLink, DeviceLineEdgeCases) {
     EXPECT_EQ(look_of(device_info()).text_color.value_or(""), "#32CD32");
 }
 
-// Whether `image` holds a pixel of strong red, which no colour of the device panel is.
+// Whether `image` holds a pixel of strong red, which no color of the device panel is.
 bool has_red(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
@@ -276,7 +279,7 @@ TEST_F(DeviceLink, AFailedFirstReadKeepsTheLabelAndLogsTheError) {
     EXPECT_TRUE(lines.filter("Device: ").isEmpty());
     EXPECT_EQ(device_info()->text(), "Reading device info...");
     EXPECT_EQ(look_of(device_info()).text_color.value_or(""), "gray");
-    EXPECT_EQ(fake().count(bridge::cmd::GETPROP_MODEL), 0);
+    EXPECT_EQ(fake().count(GETPROP_MODEL), 0);
 }
 
 }  // namespace

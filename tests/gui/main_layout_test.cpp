@@ -1,4 +1,4 @@
-// The main window as the user first sees it: texts, colours, fonts and which panel shows.
+// The main window as the user first sees it: texts, colors, fonts and which panel shows.
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -38,7 +38,7 @@ struct WidgetRow {
     const char* text_color = nullptr;  // nullptr: the theme's
 };
 
-TEST_F(MainLayout, WidgetsCarryTheirTextsFontsAndColours) {
+TEST_F(MainLayout, WidgetsCarryTheirTextsFontsAndColors) {
     const WidgetRow rows[] = {
         {.name = "title", .text = "QUORVEL FONWICK TOOL  v3.0", .font_px = 16, .bold = true},
         {.name = "lbl_badge", .text = "  Searching...  ", .font_px = 11, .fill = "#444444"},
@@ -129,7 +129,7 @@ TEST_F(MainLayout, GuideShowsAndDevicePanelIsHiddenAtStart) {
     EXPECT_FALSE(find<QPushButton>("btn_scan")->isEnabled());
 }
 
-TEST_F(MainLayout, BadgeIsDrawnOnGreyAtStart) {
+TEST_F(MainLayout, BadgeIsDrawnOnGrayAtStart) {
     QLabel* label = find<QLabel>("lbl_badge");
     const QImage badge = label->grab().toImage();
     // Sample inside the fill, clear of the rounded corners and the text.

@@ -25,7 +25,7 @@ void record_press(W* window, Signal signal, QList<QStringList>& presses) {
     QObject::connect(window, signal, window, [window, &presses] { presses << window->ticked(); });
 }
 
-// Over `app`, an older smart scan window with a HIGH and a SAFE row, a newer one with a HIGH row,
+// Over `app`, an older smart scan window with a high and a safe row, a newer one with a high row,
 // and a bloatware window with one unticked row.
 struct ThreeWindows {
     QPointer<SmartAppListWindow> older, newer;
@@ -34,8 +34,8 @@ struct ThreeWindows {
 
 ThreeWindows open_three_windows(FonwickToolApp* app) {
     return {app->show_smart_app_list(
-                {rated("com.old.high", RiskLevel::HIGH), rated("com.old.safe", RiskLevel::SAFE)}),
-            app->show_smart_app_list({rated("com.new.high", RiskLevel::HIGH)}),
+                {rated("com.old.high", RiskLevel::high), rated("com.old.safe", RiskLevel::safe)}),
+            app->show_smart_app_list({rated("com.new.high", RiskLevel::high)}),
             app->show_bloatware_list({{"com.b", "B"}})};
 }
 
@@ -119,7 +119,7 @@ TEST_F(ResultWindowWiring, WithoutAPerUserFolderBlockingLogsTheFailedSaveAndWrit
     no_user_folder.user_data.reset();
     FonwickToolApp* app = make_app(offline_settings(), no_user_folder);
     QPointer<SmartAppListWindow> window =
-        app->show_smart_app_list({rated("com.new.high", RiskLevel::HIGH)});
+        app->show_smart_app_list({rated("com.new.high", RiskLevel::high)});
 
     find_widget<QPushButton>(*window, "btn_disable_autostart")->click();
     ASSERT_TRUE(wait_until([&] {
@@ -166,7 +166,7 @@ TEST_P(ResultWindowPresses, ActOnceForTwoPressesBeforeTheWindowIsGone) {
         on_screen_order<QCheckBox>(*bloat, {})[0]->click();
         w = bloat;
     } else {
-        SmartAppListWindow* smart = app->show_smart_app_list({rated("com.h", RiskLevel::HIGH)});
+        SmartAppListWindow* smart = app->show_smart_app_list({rated("com.h", RiskLevel::high)});
         QObject::connect(smart, &SmartAppListWindow::uninstall_requested, record);
         QObject::connect(smart, &SmartAppListWindow::autostart_block_requested, record);
         w = smart;

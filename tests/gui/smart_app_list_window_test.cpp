@@ -1,4 +1,4 @@
-// The smart scan's result window: its texts and colours, sections, ticks, rows and look.
+// The smart scan's result window: its texts and colors, sections, ticks, rows and look.
 #include <QBuffer>
 #include <QDir>
 #include <QLabel>
@@ -28,13 +28,13 @@ using ::testing::ElementsAre;
 using SmartWindow = ResultWindowTest<SmartAppListWindow, ScanResult>;
 
 const QList<ScanResult> MIXED = {
-    rated("com.ads.popup", RiskLevel::HIGH, {"Has Device Administrator access"}),
-    rated("com.ads.second", RiskLevel::HIGH),
-    rated("com.maybe", RiskLevel::SUSPICIOUS, {"Can show popup/overlay ads"}),
-    rated("com.plain", RiskLevel::SAFE),
+    rated("com.ads.popup", RiskLevel::high, {"Has Device Administrator access"}),
+    rated("com.ads.second", RiskLevel::high),
+    rated("com.maybe", RiskLevel::suspicious, {"Can show popup/overlay ads"}),
+    rated("com.plain", RiskLevel::safe),
 };
 
-TEST_F(SmartWindow, FrameTextsFontsAndColours) {
+TEST_F(SmartWindow, FrameTextsFontsAndColors) {
     SmartAppListWindow* w = open(MIXED);
     EXPECT_EQ(w->windowTitle(), u"Smart Scan Results"_s);
     EXPECT_EQ(w->size(), QSize(640, 720));
@@ -139,21 +139,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SmartWindowSections,
     ::testing::Values(
         SectionCase{.name = "AllThreeEachInResultOrder",
-                    .results = {rated("com.s1", RiskLevel::SAFE), rated("com.h1", RiskLevel::HIGH),
-                                rated("com.u1", RiskLevel::SUSPICIOUS),
-                                rated("com.h2", RiskLevel::HIGH), rated("com.s0", RiskLevel::SAFE)},
+                    .results = {rated("com.s1", RiskLevel::safe), rated("com.h1", RiskLevel::high),
+                                rated("com.u1", RiskLevel::suspicious),
+                                rated("com.h2", RiskLevel::high), rated("com.s0", RiskLevel::safe)},
                     .bands = {"section_high", "section_suspicious", "section_safe"},
                     .rows = {"com.h1", "com.h2", "com.u1", "com.s1", "com.s0"},
                     .ticks = {true, true, false, false, false},
                     .chips = {"  2 HIGH RISK  ", "  1 SUSPICIOUS  ", "  2 SAFE  "}},
         SectionCase{.name = "OnlyHighAllTicked",
-                    .results = {rated("com.h1", RiskLevel::HIGH), rated("com.h2", RiskLevel::HIGH)},
+                    .results = {rated("com.h1", RiskLevel::high), rated("com.h2", RiskLevel::high)},
                     .bands = {"section_high"},
                     .rows = {"com.h1", "com.h2"},
                     .ticks = {true, true},
                     .chips = {"  2 HIGH RISK  ", "  0 SUSPICIOUS  ", "  0 SAFE  "}},
         SectionCase{.name = "MissingMiddleSection",
-                    .results = {rated("com.h", RiskLevel::HIGH), rated("com.s", RiskLevel::SAFE)},
+                    .results = {rated("com.h", RiskLevel::high), rated("com.s", RiskLevel::safe)},
                     .bands = {"section_high", "section_safe"},
                     .rows = {"com.h", "com.s"},
                     .ticks = {true, false},
@@ -179,8 +179,8 @@ void PrintTo(const BandCase& c, std::ostream* os) {
 }
 
 // How much of the top-left corner of `band`, as drawn on its parent, shows the parent rather than
-// the band's fill, in pixels: each pixel counts by how far its colour lies from the fill towards
-// the parent's colour, so the antialiased edge counts by its share.
+// the band's fill, in pixels: each pixel counts by how far its color lies from the fill towards
+// the parent's color, so the antialiased edge counts by its share.
 double uncovered_corner_area(QWidget* band, const QColor& fill) {
     QWidget* parent = band->parentWidget();
     const QPoint at = band->geometry().topLeft();
@@ -250,7 +250,7 @@ void PrintTo(const ReasonCase& c, std::ostream* os) {
 
 class SmartWindowReasons : public SmartWindow, public ::testing::WithParamInterface<ReasonCase> {};
 
-TEST_P(SmartWindowReasons, LineTextAndColourFollowTheRisk) {
+TEST_P(SmartWindowReasons, LineTextAndColorFollowTheRisk) {
     const ReasonCase& c = GetParam();
     SmartAppListWindow* w = open({rated("com.app", c.risk, c.reasons)});
     auto* line = find_widget<QLabel>(*w, "reason_line");
@@ -271,23 +271,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReasonCase{
             "HighTwoReasons",
-            RiskLevel::HIGH,
+            RiskLevel::high,
             {"Has Device Administrator access", "Can show popup/overlay ads"},
             "  \u26A0  Has Device Administrator access   \u2022   Can show popup/overlay ads",
             "#FF7777"},
         ReasonCase{"SuspiciousOneReason",
-                   RiskLevel::SUSPICIOUS,
+                   RiskLevel::suspicious,
                    {"Can show popup/overlay ads"},
                    "  \u26A0  Can show popup/overlay ads",
                    "#FFA500"},
         ReasonCase{"SafePreviouslyDisabled",
-                   RiskLevel::SAFE,
+                   RiskLevel::safe,
                    {"Auto-start previously disabled \u2713"},
                    "  \u26A0  Auto-start previously disabled \u2713",
                    "#FFA500"},
-        ReasonCase{"NoReasonsNoLine", RiskLevel::HIGH, {}, nullptr, nullptr},
+        ReasonCase{"NoReasonsNoLine", RiskLevel::high, {}, nullptr, nullptr},
         ReasonCase{
-            "MarkupStaysText", RiskLevel::SAFE, {"<b>x</b>"}, "  \u26A0  <b>x</b>", "#FFA500"}),
+            "MarkupStaysText", RiskLevel::safe, {"<b>x</b>"}, "  \u26A0  <b>x</b>", "#FFA500"}),
     ByCaseName());
 
 TEST_F(SmartWindow, TickedFollowsTheBoxesInRowOrder) {
@@ -304,7 +304,7 @@ class SmartWindowNames : public SmartWindow, public ::testing::WithParamInterfac
 // A name is drawn as it is, makes no Alt shortcut, and reaches the batch unchanged.
 TEST_P(SmartWindowNames, ShowAnAmpersandAsItself) {
     const QString name = QString::fromLatin1(GetParam());
-    SmartAppListWindow* w = open({rated(GetParam(), RiskLevel::HIGH)});
+    SmartAppListWindow* w = open({rated(GetParam(), RiskLevel::high)});
     auto* box = find_widget<QCheckBox>(*w, {});
     ASSERT_NE(box, nullptr);
     const QFontMetrics metrics(box->font());
@@ -331,7 +331,7 @@ TEST_F(SmartWindow, TickedBoxShowsItsCheckMark) {
     EXPECT_EQ(pixels_near(unticked, mark), 0);
 }
 
-TEST_F(SmartWindow, ShowsTheToolkitIconNotTheMainWindowLogo) {
+TEST_F(SmartWindow, ShowsTheStyleIconNotTheMainWindowLogo) {
     QImage logo(32, 32, QImage::Format_ARGB32);
     logo.fill(Qt::red);
     m_main_window->setWindowIcon(QIcon(QPixmap::fromImage(logo)));
@@ -343,7 +343,7 @@ TEST_F(SmartWindow, ShowsTheToolkitIconNotTheMainWindowLogo) {
 TEST_F(SmartWindow, ListScrollsWhileHeadingChipsAndButtonsStay) {
     QList<ScanResult> many;
     for (int i = 0; i < 40; ++i)
-        many << rated(qPrintable(u"com.app%1"_s.arg(i, 2, 10, QChar(u'0'))), RiskLevel::SAFE);
+        many << rated(qPrintable(u"com.app%1"_s.arg(i, 2, 10, QChar(u'0'))), RiskLevel::safe);
     SmartAppListWindow* w = open(many);
     auto* area = find_widget<QScrollArea>(*w, "scroll");
     QScrollBar* bar = area->verticalScrollBar();
@@ -367,7 +367,7 @@ TEST_F(SmartWindow, ManyRowsKeepTheirOrderAndSpacingAcrossTheList) {
     QList<ScanResult> results;
     QStringList expected;
     for (int i = 0; i < 150; ++i) {
-        const RiskLevel risk = i < 70 ? RiskLevel::HIGH : RiskLevel::SAFE;
+        const RiskLevel risk = i < 70 ? RiskLevel::high : RiskLevel::safe;
         results << rated(qPrintable(u"com.app%1"_s.arg(i, 3, 10, QChar(u'0'))), risk);
         expected << results.last().package;
     }
@@ -397,20 +397,20 @@ TEST_F(SmartWindow, RowsShowOnePlaceholderAndTheirOwnIconWhenCached) {
     ASSERT_TRUE(QDir().mkpath(icon_cache_dir()));
     ASSERT_TRUE(cached.save(cached_icon_file(u"com.cached"_s)));
     auto* w = new SmartAppListWindow(
-        m_main_window, {rated("com.cached", RiskLevel::HIGH), rated("com.other", RiskLevel::SAFE)},
+        m_main_window, {rated("com.cached", RiskLevel::high), rated("com.other", RiskLevel::safe)},
         cached_icons());
     w->show();
     const QList<QLabel*> labels = on_screen_order<QLabel>(*w, u"icon_lbl"_s);
     ASSERT_EQ(labels.size(), 2);
-    const auto centre = [](QLabel* l) {
+    const auto center = [](QLabel* l) {
         const QImage image = l->pixmap().toImage();
         return image.pixelColor(image.width() / 2, image.height() / 2);
     };
-    EXPECT_EQ(centre(labels[1]), QColor(0x46, 0x4B, 0x5A));
+    EXPECT_EQ(center(labels[1]), QColor(0x46, 0x4B, 0x5A));
     EXPECT_EQ(labels[0]->pixmap().cacheKey(), labels[1]->pixmap().cacheKey());
-    ASSERT_TRUE(wait_until([&] { return centre(labels[0]) == QColor(0, 200, 0); }));
+    ASSERT_TRUE(wait_until([&] { return center(labels[0]) == QColor(0, 200, 0); }));
     EXPECT_EQ(labels[0]->pixmap().deviceIndependentSize(), QSizeF(38, 38));
-    EXPECT_EQ(centre(labels[1]), QColor(0x46, 0x4B, 0x5A));
+    EXPECT_EQ(center(labels[1]), QColor(0x46, 0x4B, 0x5A));
 }
 
 TEST_F(SmartWindow, IconsArrivingAfterTheWindowClosedAreDropped) {
@@ -421,7 +421,7 @@ TEST_F(SmartWindow, IconsArrivingAfterTheWindowClosedAreDropped) {
     for (int i = 0; i < 12; ++i) {
         const QString package = u"com.c%1"_s.arg(i);
         ASSERT_TRUE(cached.save(cached_icon_file(package)));
-        rows << rated(qPrintable(package), RiskLevel::SAFE);
+        rows << rated(qPrintable(package), RiskLevel::safe);
     }
     QPointer<SmartAppListWindow> w = new SmartAppListWindow(m_main_window, rows, cached_icons());
     w->close();
@@ -463,7 +463,7 @@ class SmartWindowStore : public SmartWindow {
         picture.save(&buffer, "PNG");
         m_server.route("/img/" + package + "=s128", HttpRoute::ok(png));
     }
-    static QColor centre(QLabel* label) {
+    static QColor center(QLabel* label) {
         const QImage image = label->pixmap().toImage();
         return image.pixelColor(image.width() / 2, image.height() / 2);
     }
@@ -481,7 +481,7 @@ TEST_F(SmartWindowStore, TwelveRowsLookUpFiveAtOnceInRowOrderAndFailuresRepaintN
     for (int i = 0; i < ROWS; ++i) {
         const QString package = u"com.r%1"_s.arg(i, 2, 10, QChar(u'0'));
         page_stalls(package);
-        rows << rated(qPrintable(package), RiskLevel::SAFE);
+        rows << rated(qPrintable(package), RiskLevel::safe);
     }
     auto* w = new SmartAppListWindow(m_main_window, rows, store_icons());
     w->show();
@@ -514,16 +514,16 @@ TEST_F(SmartWindowStore, TwelveRowsLookUpFiveAtOnceInRowOrderAndFailuresRepaintN
 
 TEST_F(SmartWindowStore, ANewPlaceholderUnlikeTheShownOneIsShown) {
     page_stalls(u"com.stalls"_s);
-    auto* w = new SmartAppListWindow(m_main_window, {rated("com.stalls", RiskLevel::SAFE)},
+    auto* w = new SmartAppListWindow(m_main_window, {rated("com.stalls", RiskLevel::safe)},
                                      store_icons());
     w->show();
     auto* label = find_widget<QLabel>(*w, u"icon_lbl"_s);
-    EXPECT_EQ(centre(label), QColor(0x46, 0x4B, 0x5A));
+    EXPECT_EQ(center(label), QColor(0x46, 0x4B, 0x5A));
     // The picture appears while the look-up waits, so its failure makes a placeholder of it.
     QImage picture(48, 48, QImage::Format_RGBA8888);
     picture.fill(QColor(200, 0, 0));
     ASSERT_TRUE(picture.save(placeholder_file()));
-    EXPECT_TRUE(wait_until([&] { return centre(label) == QColor(200, 0, 0); }));
+    EXPECT_TRUE(wait_until([&] { return center(label) == QColor(200, 0, 0); }));
 }
 
 TEST_F(SmartWindowStore, AClosedWindowsLookUpsStillFetchAndCacheTheirIcons) {
@@ -532,7 +532,7 @@ TEST_F(SmartWindowStore, AClosedWindowsLookUpsStillFetchAndCacheTheirIcons) {
     for (int i = 0; i < 8; ++i) {
         const QString package = u"com.k%1"_s.arg(i);
         store_knows(package);
-        rows << rated(qPrintable(package), RiskLevel::SAFE);
+        rows << rated(qPrintable(package), RiskLevel::safe);
     }
     QPointer<SmartAppListWindow> w = new SmartAppListWindow(m_main_window, rows, store_icons());
     w->show();
@@ -547,15 +547,15 @@ TEST_F(SmartWindowStore, AClosedWindowsLookUpsStillFetchAndCacheTheirIcons) {
 
 TEST_F(SmartWindow, Screenshot) {
     const QList<ScanResult> results = {
-        rated("com.cleaner.boost", RiskLevel::HIGH,
+        rated("com.cleaner.boost", RiskLevel::high,
               {"Has Device Administrator access", "Can show popup/overlay ads",
                "Auto-starts on boot"}),
-        rated("com.flashlight.free", RiskLevel::HIGH,
+        rated("com.flashlight.free", RiskLevel::high,
               {"Can show popup/overlay ads", "Auto-starts on boot"}),
-        rated("com.weather.widget", RiskLevel::SUSPICIOUS, {"Can show popup/overlay ads"}),
-        rated("com.music.player", RiskLevel::SAFE, {"Auto-start previously disabled \u2713"}),
-        rated("com.notes.simple", RiskLevel::SAFE),
-        rated("org.example.reader", RiskLevel::SAFE),
+        rated("com.weather.widget", RiskLevel::suspicious, {"Can show popup/overlay ads"}),
+        rated("com.music.player", RiskLevel::safe, {"Auto-start previously disabled \u2713"}),
+        rated("com.notes.simple", RiskLevel::safe),
+        rated("org.example.reader", RiskLevel::safe),
     };
     cache_icons(
         {"com.cleaner.boost", "com.weather.widget", "com.music.player", "org.example.reader"});

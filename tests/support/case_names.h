@@ -1,4 +1,4 @@
-// Readable names for parameterised cases, so test names carry no byte dumps.
+// Readable names for parameterized cases, so test names carry no byte dumps.
 #pragma once
 
 #include <string>
@@ -19,7 +19,7 @@ inline std::string case_name(std::string_view text) {
     return name;
 }
 
-// Names each case of a parameterised suite after the case's own `name` field.
+// Names each case of a parameterized suite after the case's own `name` field.
 struct ByCaseName {
     template <typename Case>
     std::string operator()(const ::testing::TestParamInfo<Case>& info) const {

@@ -68,9 +68,9 @@ class HttpsServer {
   private:
     void write_routes() const;
 
-    QTemporaryDir dir_;
-    QProcess process_;
-    int port_ = 0;
-    bool plain_ = false;
-    QList<QPair<QString, HttpRoute>> routes_;
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    int m_port = 0;
+    bool m_plain = false;
+    QList<QPair<QString, HttpRoute>> m_routes;
 };

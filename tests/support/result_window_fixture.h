@@ -30,7 +30,7 @@ class ResultWindowFixture : public FreshFolders {
     IconConfig offline_icons() const;
     // Offline icons that rows look up in this test's icon cache.
     IconConfig cached_icons() const;
-    // Puts a 48×48 icon of two colours for each of `packages` into the icon cache.
+    // Puts a 48×48 icon of two colors for each of `packages` into the icon cache.
     void cache_icons(const QStringList& packages) const;
 
     QWidget* m_main_window = nullptr;
@@ -49,10 +49,10 @@ class ResultWindowTest : public ResultWindowFixture {
     }
 };
 
-// The colour a widget draws its text in, once its style sheet has been applied.
+// The color a widget draws its text in, once its style sheet has been applied.
 QString text_color_of(QWidget* w);
 
-// The colour at (x, y) of a picture of `w`; negative coordinates count from the far edge.
+// The color at (x, y) of a picture of `w`; negative coordinates count from the far edge.
 QString color_at(QWidget* w, int x, int y);
 
 // The children of `root` of type W named `name`, top to bottom on screen.

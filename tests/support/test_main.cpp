@@ -1,5 +1,5 @@
-// Test entry: an offscreen toolkit for the whole process, then the tests; the process ends at once
-// afterwards so that detached workers of a test's main window cannot outlive what they use.
+// Test entry: one offscreen Qt application for the whole process, then the tests; the process ends
+// at once afterwards so that detached workers of a test's main window cannot outlive what they use.
 #include <QCoreApplication>
 
 #include <cstdio>

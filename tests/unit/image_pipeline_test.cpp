@@ -22,9 +22,9 @@ namespace {
 
 const QString PYTHON = u"/usr/bin/python3"_s;
 
-QImage solid(int w, int h, QRgb colour) {
+QImage solid(int w, int h, QRgb color) {
     QImage image(w, h, QImage::Format_RGBA8888);
-    image.fill(QColor::fromRgba(colour));
+    image.fill(QColor::fromRgba(color));
     return image;
 }
 
@@ -49,7 +49,7 @@ QByteArray encoded(const QImage& image, const char* format, int quality = -1) {
 }
 
 // Gradients under seeded noise, like a photo; with `alpha` the opacity runs from fully
-// transparent (with colours left in the pixels) to opaque.
+// transparent (with colors left in the pixels) to opaque.
 QImage photo(int w, int h, bool alpha, unsigned seed) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> noise(-40, 40);
@@ -89,19 +89,18 @@ int largest_channel_difference(const QImage& a, const QImage& b) {
     return worst;
 }
 
-TEST(ImagePipeline, AnySizeBecomes48x48RgbaAndKeepsAnOpaqueColourExactly) {
-    const QRgb colour = qRgba(12, 200, 99, 255);
+TEST(ImagePipeline, AnySizeBecomes48x48RgbaAndKeepsAnOpaqueColorExactly) {
+    const QRgb color = qRgba(12, 200, 99, 255);
     const QSize sizes[] = {{1, 1},    {3, 5},    {47, 49},  {48, 48},
                            {48, 300}, {300, 40}, {40, 300}, {1200, 900}};
     for (const QSize size : sizes) {
         SCOPED_TRACE(u"%1x%2"_s.arg(size.width()).arg(size.height()));
-        const QImage icon = to_icon(solid(size.width(), size.height(), colour));
+        const QImage icon = to_icon(solid(size.width(), size.height(), color));
         ASSERT_EQ(icon.size(), QSize(ICON_SIZE, ICON_SIZE));
         ASSERT_EQ(icon.format(), QImage::Format_RGBA8888);
-        // Weights that do not sum to one, or sums that are not rounded, show as a changed colour.
+        // Weights that do not sum to one, or sums that are not rounded, show as a changed color.
         for (int y = 0; y < ICON_SIZE; ++y) {
-            for (int x = 0; x < ICON_SIZE; ++x)
-                ASSERT_EQ(icon.pixel(x, y), colour) << x << "," << y;
+            for (int x = 0; x < ICON_SIZE; ++x) ASSERT_EQ(icon.pixel(x, y), color) << x << "," << y;
         }
     }
 }
@@ -124,7 +123,7 @@ TEST(ImagePipeline, StretchesTheWholePictureWithoutCropping) {
     }
 }
 
-TEST(ImagePipeline, TransparentPixelsLendNoColour) {
+TEST(ImagePipeline, TransparentPixelsLendNoColor) {
     // Green kept in fully transparent pixels must not tint the opaque red beside them.
     const QImage icon = to_icon(split(301, 77, qRgba(255, 0, 0, 255), qRgba(0, 255, 0, 0)));
     for (int x = 0; x < ICON_SIZE / 2; ++x) {
@@ -137,7 +136,7 @@ TEST(ImagePipeline, TransparentPixelsLendNoColour) {
 
 TEST(ImagePipeline, DecodesPngJpegGifAndWebp) {
     const QImage picture = split(64, 32, qRgba(255, 0, 0, 255), qRgba(0, 0, 255, 255));
-    // Four pixels, the left two red and the right two blue, as a two-colour GIF.
+    // Four pixels, the left two red and the right two blue, as a two-color GIF.
     const QByteArray gif =
         QByteArray::fromBase64("R0lGODdhBAACAIEAAP8AAAAA/wAAAAAAACwAAAAABAACAAAICQABAAgQQCDBgAA7");
     const struct {
@@ -184,8 +183,8 @@ TEST(ImagePipeline, DataThatDoesNotDecodeGivesNothing) {
 }
 
 TEST(ImagePipeline, APictureLongerThan4096OnEitherSideDoesNotDecode) {
-    const QRgb colour = qRgba(30, 60, 90, 255);
-    const auto png = [&](int w, int h) { return encoded(solid(w, h, colour), "PNG"); };
+    const QRgb color = qRgba(30, 60, 90, 255);
+    const auto png = [&](int w, int h) { return encoded(solid(w, h, color), "PNG"); };
     const struct {
         const char* name;
         QByteArray data;
@@ -195,8 +194,8 @@ TEST(ImagePipeline, APictureLongerThan4096OnEitherSideDoesNotDecode) {
         {"png 10x4096", png(10, 4096), true},
         {"png 4097x10", png(4097, 10), false},
         {"png 10x4097", png(10, 4097), false},
-        {"jpeg 5000x10", encoded(solid(5000, 10, colour), "JPEG"), false},
-        {"webp 10x5000", encoded(solid(10, 5000, colour), "WEBP"), false},
+        {"jpeg 5000x10", encoded(solid(5000, 10, color), "JPEG"), false},
+        {"webp 10x5000", encoded(solid(10, 5000, color), "WEBP"), false},
         {"icns holding a png of 4096x10", icns_holding(png(4096, 10)), true},
         {"icns holding a png of 5000x10", icns_holding(png(5000, 10)), false},
     };
@@ -205,7 +204,7 @@ TEST(ImagePipeline, APictureLongerThan4096OnEitherSideDoesNotDecode) {
         const std::optional<QImage> icon = icon_from_bytes(c.data);
         ASSERT_EQ(icon.has_value(), c.decodes);
         if (icon) {
-            EXPECT_EQ(*icon, solid(ICON_SIZE, ICON_SIZE, colour));
+            EXPECT_EQ(*icon, solid(ICON_SIZE, ICON_SIZE, color));
         }
     }
 }

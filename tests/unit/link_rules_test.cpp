@@ -23,7 +23,7 @@ TEST(LinkRules, FirstRuleThatHoldsAndTheStateItLeaves) {
         {.shown = true, .report = L::disconnected},
         {},
         {.connected = true, .shown = true, .shown_after = true},
-        // A shown phone now unauthorised: nothing.
+        // A shown phone now unauthorized: nothing.
         {.unauthorized = true, .shown = true, .shown_after = true},
         {.connected = true, .unauthorized = true, .shown = true, .shown_after = true},
     };

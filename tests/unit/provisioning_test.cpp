@@ -10,6 +10,8 @@
 #include "support/fixtures.h"
 #include "support/https_server.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 using bridge::bridge_file_present;
@@ -140,7 +142,7 @@ TEST_F(Provisioning, AFailedFetchWritesNothingAndLeavesTheOldFile) {
         EXPECT_FALSE(fetch());
         ASSERT_EQ(m_lines.size(), 2);
         EXPECT_TRUE(m_lines[1].startsWith("[ERROR] Download failed for adb.exe: ")) << m_lines[1];
-        EXPECT_GT(m_lines[1].size(), QString("[ERROR] Download failed for adb.exe: ").size());
+        EXPECT_GT(m_lines[1].size(), u"[ERROR] Download failed for adb.exe: "_s.size());
         EXPECT_EQ(content("adb.exe"), QByteArray("old, damaged"));
         EXPECT_EQ(bin_entries(), QStringList{"adb.exe"});
     }

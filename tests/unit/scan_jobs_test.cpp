@@ -38,7 +38,7 @@ TEST_F(ScanJobs, SmartScanGivesTheRatedAppsAndRestoresAfterItsLines) {
     EXPECT_EQ(results[0].package, u"com.x.cleaner"_s);
     EXPECT_EQ(results[0].score, 7);
     EXPECT_EQ(results[1].package, u"com.plain"_s);
-    EXPECT_EQ(results[1].risk, RiskLevel::SUSPICIOUS);
+    EXPECT_EQ(results[1].risk, RiskLevel::suspicious);
     EXPECT_EQ(lines(),
               (QStringList{"Found 2 apps. Checking permissions...",
                            "Overlay: 1  |  Auto-start: 1  |  Device Admin: 0",

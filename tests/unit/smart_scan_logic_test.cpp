@@ -23,7 +23,7 @@ struct RatingCase {
     const char* package = "com.x";
     bool admin = false, overlay = false, boot = false, blocked = false;
     int score = 0;
-    RiskLevel risk = RiskLevel::SAFE;
+    RiskLevel risk = RiskLevel::safe;
     QStringList reasons{};
 };
 
@@ -60,34 +60,34 @@ INSTANTIATE_TEST_SUITE_P(
                    .overlay = true,
                    .boot = true,
                    .score = 14,
-                   .risk = RiskLevel::HIGH,
+                   .risk = RiskLevel::high,
                    .reasons = {"Has Device Administrator access", "Can show popup/overlay ads",
                                "Auto-starts on boot", "Matches known adware pattern"}},
         RatingCase{.name = "AdminAlone",
                    .admin = true,
                    .score = 5,
-                   .risk = RiskLevel::HIGH,
+                   .risk = RiskLevel::high,
                    .reasons = {"Has Device Administrator access"}},
         RatingCase{.name = "OverlayAlone",
                    .overlay = true,
                    .score = 4,
-                   .risk = RiskLevel::HIGH,
+                   .risk = RiskLevel::high,
                    .reasons = {"Can show popup/overlay ads"}},
         RatingCase{.name = "BootAlone",
                    .boot = true,
                    .score = 2,
-                   .risk = RiskLevel::SUSPICIOUS,
+                   .risk = RiskLevel::suspicious,
                    .reasons = {"Auto-starts on boot"}},
         RatingCase{.name = "NameAlone",
                    .package = "com.x.booster",
                    .score = 3,
-                   .risk = RiskLevel::SUSPICIOUS,
+                   .risk = RiskLevel::suspicious,
                    .reasons = {"Matches known adware pattern"}},
         RatingCase{.name = "BootAndName",
                    .package = "com.x.booster",
                    .boot = true,
                    .score = 5,
-                   .risk = RiskLevel::HIGH,
+                   .risk = RiskLevel::high,
                    .reasons = {"Auto-starts on boot", "Matches known adware pattern"}},
         RatingCase{.name = "BlockedBootReceiver",
                    .boot = true,
@@ -96,14 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
         RatingCase{.name = "BlockedButNoReceiver", .blocked = true}, RatingCase{.name = "Nothing"}),
     ByCaseName());
 
-TEST(RiskLevel, BoundsCountEqualityAndTexts) {
-    EXPECT_EQ(risk_for_score(1), RiskLevel::SAFE);
-    EXPECT_EQ(risk_for_score(2), RiskLevel::SUSPICIOUS);
-    EXPECT_EQ(risk_for_score(3), RiskLevel::SUSPICIOUS);
-    EXPECT_EQ(risk_for_score(4), RiskLevel::HIGH);
-    EXPECT_EQ(risk_text(RiskLevel::HIGH), u"HIGH"_s);
-    EXPECT_EQ(risk_text(RiskLevel::SUSPICIOUS), u"SUSPICIOUS"_s);
-    EXPECT_EQ(risk_text(RiskLevel::SAFE), u"SAFE"_s);
+TEST(RiskLevel, BoundsCountEquality) {
+    EXPECT_EQ(risk_for_score(1), RiskLevel::safe);
+    EXPECT_EQ(risk_for_score(2), RiskLevel::suspicious);
+    EXPECT_EQ(risk_for_score(3), RiskLevel::suspicious);
+    EXPECT_EQ(risk_for_score(4), RiskLevel::high);
 }
 
 TEST(Rating, HighestScoreFirstEqualScoresKeepNameOrder) {

@@ -149,7 +149,7 @@ TEST_F(UninstallBatch, BridgeThatCannotStartFailsEachAppWithItsReasonAndGivesThe
     ASSERT_EQ(got.size(), 6) << got.join('|');
     EXPECT_EQ(got[0], "Removing com.a...");
     EXPECT_TRUE(got[1].startsWith("  [FAIL] com.a: ")) << got[1];
-    EXPECT_GT(got[1].size(), QString("  [FAIL] com.a: ").size());
+    EXPECT_GT(got[1].size(), u"  [FAIL] com.a: "_s.size());
     EXPECT_EQ(got[2], "Removing com.b...");
     EXPECT_TRUE(got[3].startsWith("  [FAIL] com.b: ")) << got[3];
     EXPECT_EQ(got[4], "\nDone! Removed 0/2 app(s).");

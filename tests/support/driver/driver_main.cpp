@@ -1,4 +1,5 @@
-// The program's own start-up, driven by tests from outside through a mode named in argument 1:
+// Runs the tool through run_program(), as main() does, with a hook that tests drive from outside
+// through a mode named in argument 1:
 //   print-app-dir      prints the program folder on standard output, then closes the window
 //   print-user-dir     prints the per-user folder, or "nothing", then closes the window
 //   close-while-busy   starts a worker that keeps logging, then closes the window
