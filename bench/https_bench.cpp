@@ -4,7 +4,6 @@
 // one, against 20 fetches one after another, the bound five at a time can reach.
 // Run: build/bench/https_bench (the stalls alone: --benchmark_filter=Stall, the fetches alone:
 // --benchmark_filter=IconFetches)
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -19,7 +18,9 @@
 #include <curl/curl.h>
 
 #include "icons/icon_source.h"
+#include "support/fixtures.h"
 #include "support/https_server.h"
+#include "support/store_pages.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,21 +31,7 @@ using namespace std::chrono_literals;
 const QString DEFAULT_PATH = u"/default.png"_s;
 constexpr int ICONS = 100;
 constexpr int PERMITS = 5;
-
-QByteArray png(int size) {
-    QImage image(size, size, QImage::Format_RGBA8888);
-    image.fill(QColor(30, 120, 200));
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
-}
-
-QByteArray read_all(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+const QColor COLOR(30, 120, 200);
 
 // The bundle of roots curl trusts when no CA file is given.
 QString system_ca_file() {
@@ -68,14 +55,14 @@ struct Bench {
         config.ca_file = root.filePath(u"trust.pem"_s);
         QFile trust(config.ca_file);
         trust.open(QIODevice::WriteOnly);
-        trust.write(read_all(system_ca_file()) + read_all(server.ca_file()));
+        trust.write(read_file(system_ca_file()) + read_file(server.ca_file()));
     }
     // A fresh cache, so every fetch asks the store.
     void new_cache(int run) { config.data_dir = root.filePath(u"config%1"_s.arg(run)); }
     void put_default_png() {
         QFile file(QDir(config.app_dir).filePath(u"default.png"_s));
         file.open(QIODevice::WriteOnly);
-        file.write(png(30));
+        file.write(solid_png(30, COLOR));
     }
 
     HttpsServer server;
@@ -83,33 +70,31 @@ struct Bench {
     IconConfig config;
 };
 
-void report_seconds(benchmark::State& state, std::chrono::steady_clock::time_point start) {
-    state.counters["waited_s"] =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// Times `wait` once per iteration and reports how long it kept its caller.
+template <typename Wait>
+void time_waits(benchmark::State& state, Wait wait) {
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(wait());
+        state.counters["waited_s"] =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
 }
 
 // The result window's wait on the UI thread: half of default.png, then silence.
 void BM_StallPlaceholderHalfThenSilence(benchmark::State& state) {
     Bench bench;
-    bench.server.route(DEFAULT_PATH, HttpRoute::ok(png(48), HttpRoute::Mode::slow));
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(make_placeholder(bench.config));
-        report_seconds(state, start);
-    }
+    bench.server.route(DEFAULT_PATH, HttpRoute::ok(solid_png(48, COLOR), HttpRoute::Mode::slow));
+    time_waits(state, [&] { return make_placeholder(bench.config); });
 }
 
 // The same wait when a 210-byte default.png comes at 2 bytes a second.
 void BM_StallPlaceholderTrickle(benchmark::State& state) {
     Bench bench;
-    QByteArray body = png(8);
+    QByteArray body = solid_png(8, COLOR);
     body.append(QByteArray(210 - body.size(), '\0'));
     bench.server.route(DEFAULT_PATH, HttpRoute::trickle(body, 2, 1s));
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(make_placeholder(bench.config));
-        report_seconds(state, start);
-    }
+    time_waits(state, [&] { return make_placeholder(bench.config); });
 }
 
 // An icon thread's wait for a store page that sends half and goes silent.
@@ -117,26 +102,21 @@ void BM_StallStorePageHalfThenSilence(benchmark::State& state) {
     Bench bench;
     bench.put_default_png();
     bench.new_cache(0);
-    bench.server.route(u"/store/apps/details?id=com.stall&hl=en"_s,
+    bench.server.route(store_page_path(u"com.stall"_s),
                        HttpRoute::ok(QByteArray(4096, ' '), HttpRoute::Mode::slow));
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(get_app_icon(bench.config, u"com.stall"_s));
-        report_seconds(state, start);
-    }
+    time_waits(state, [&] { return get_app_icon(bench.config, u"com.stall"_s); });
 }
 
 // A store that knows ICONS packages: a page naming a 128-pixel picture, each answer after
 // `delay`.
 void stock_store(Bench& bench, std::chrono::milliseconds delay) {
     bench.put_default_png();
-    const QByteArray picture = png(128);
+    const QByteArray picture = solid_png(128, COLOR);
     for (int i = 0; i < ICONS; ++i) {
         const QString package = u"com.bench.app%1"_s.arg(i);
         const QString image = u"/img/"_s + package;
-        const QByteArray page = "<meta property=\"og:image\" content=\"" +
-                                bench.server.url(image + u"=w240"_s).toUtf8() + "\">";
-        bench.server.route(u"/store/apps/details?id=%1&hl=en"_s.arg(package),
+        const QByteArray page = meta_page(bench.server.url(image + u"=w240"_s));
+        bench.server.route(store_page_path(package),
                            delay.count() ? HttpRoute::delayed(page, delay) : HttpRoute::ok(page));
         bench.server.route(image + u"=s128"_s, delay.count() ? HttpRoute::delayed(picture, delay)
                                                              : HttpRoute::ok(picture));

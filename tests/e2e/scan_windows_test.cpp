@@ -1,6 +1,5 @@
 // Both scans, against the fake bridge and a local app store, open their result windows and the
 // rows' icons arrive from the store.
-#include <QBuffer>
 #include <QChildEvent>
 #include <QFile>
 #include <QLabel>
@@ -14,20 +13,11 @@
 #include "support/https_server.h"
 #include "support/result_window_fixture.h"
 #include "support/scan_job_fixture.h"
+#include "support/store_pages.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QByteArray png_of(const QColor& color) {
-    QImage image(64, 64, QImage::Format_RGBA8888);
-    image.fill(color);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
-}
 
 QColor center_of(QLabel* label) {
     const QImage image = label->pixmap().toImage();
@@ -65,17 +55,14 @@ class ScanWindows : public ScanJobFixture {
         m_settings.store_url = m_server.url(QString());
         m_settings.ca_file = m_server.ca_file();
         m_server.route(u"/images/2026/05/15/default.png"_s,
-                       HttpRoute::ok(png_of(QColor(90, 90, 90))));
+                       HttpRoute::ok(solid_png(64, QColor(90, 90, 90))));
     }
 
     // The store knows `package`; its icon is a square of `color`.
     void store_knows(const QString& package, const QColor& color) {
         const QString image = m_server.url("/img/" + package);
-        m_server.route(
-            "/store/apps/details?id=" + package + "&hl=en",
-            HttpRoute::ok(
-                ("<meta property=\"og:image\" content=\"" + image + "=w240-h480-rw\">").toUtf8()));
-        m_server.route("/img/" + package + "=s128", HttpRoute::ok(png_of(color)));
+        m_server.route(store_page_path(package), HttpRoute::ok(meta_page(image + "=w240-h480-rw")));
+        m_server.route("/img/" + package + "=s128", HttpRoute::ok(solid_png(64, color)));
     }
 
     template <typename W>

@@ -1,5 +1,4 @@
 // The smart scan's result window: its texts and colors, sections, ticks, rows and look.
-#include <QBuffer>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
@@ -18,6 +17,7 @@
 #include "support/case_names.h"
 #include "support/https_server.h"
 #include "support/result_window_fixture.h"
+#include "support/store_pages.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -443,25 +443,16 @@ class SmartWindowStore : public SmartWindow {
         icons.page_timeout = PAGE_TIMEOUT;
         return icons;
     }
-    static QString page_path(const QString& package) {
-        return "/store/apps/details?id=" + package + "&hl=en";
-    }
     // The page of `package` stalls without a byte, so its look-up ends after the time-out.
     void page_stalls(const QString& package) {
-        m_server.route(page_path(package), HttpRoute::ok("x", HttpRoute::Mode::slow));
+        m_server.route(store_page_path(package), HttpRoute::ok("x", HttpRoute::Mode::slow));
     }
     // The store knows `package`: its page names a picture.
     void store_knows(const QString& package) {
-        m_server.route(page_path(package),
-                       HttpRoute::ok("<meta property=\"og:image\" content=\"" +
-                                     m_server.url("/img/" + package).toUtf8() + "\">"));
-        QImage picture(48, 48, QImage::Format_RGBA8888);
-        picture.fill(QColor(0, 120, 200));
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
-        m_server.route("/img/" + package + "=s128", HttpRoute::ok(png));
+        m_server.route(store_page_path(package),
+                       HttpRoute::ok(meta_page(m_server.url("/img/" + package))));
+        m_server.route("/img/" + package + "=s128",
+                       HttpRoute::ok(solid_png(48, QColor(0, 120, 200))));
     }
     static QColor center(QLabel* label) {
         const QImage image = label->pixmap().toImage();

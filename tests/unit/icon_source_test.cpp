@@ -1,5 +1,4 @@
 // Icons from the cache, the store page and the placeholder picture, against a local HTTPS server.
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -22,6 +21,7 @@
 #include "support/fixtures.h"
 #include "support/https_server.h"
 #include "support/qt_print.h"
+#include "support/store_pages.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -36,20 +36,6 @@ QImage split(int w, int h, QRgb left, QRgb right) {
             image.setPixelColor(x, y, QColor::fromRgba(x < w / 2 ? left : right));
     }
     return image;
-}
-
-QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, format));
-    return data;
-}
-
-QByteArray meta_page(const QString& address) {
-    return ("<html><head>\n<meta property=\"og:image\" content=\"" + address +
-            "\">\n</head><body>app</body></html>")
-        .toUtf8();
 }
 
 // A PNG of a few kilobytes whose picture is wider than any that is decoded.
@@ -73,12 +59,9 @@ class IconSource : public FreshFolders {
             std::chrono::seconds(1);
     }
 
-    static QString page_path(const QString& package) {
-        return "/store/apps/details?id=" + package + "&hl=en";
-    }
     // A store that knows `package`, its page naming the image through the meta tag.
     void store_knows(const QString& package) {
-        m_server.route(page_path(package),
+        m_server.route(store_page_path(package),
                        HttpRoute::ok(meta_page(m_server.url("/img/" + package + "=w240-h480-rw"))));
         m_server.route("/img/" + package + "=s128", HttpRoute::ok(encoded(APP_PICTURE, "PNG")));
     }
@@ -100,7 +83,7 @@ TEST_F(IconSource, FetchesCachesAndThenServesFromTheCacheWithoutARequest) {
     ASSERT_EQ(first.kind, IconLookup::Kind::icon);
     EXPECT_EQ(first.image, to_icon(APP_PICTURE));
     EXPECT_EQ(requested_paths(m_server),
-              (QStringList{page_path("com.example.app"), "/img/com.example.app=s128"}));
+              (QStringList{store_page_path("com.example.app"), "/img/com.example.app=s128"}));
 
     QImageReader reader(cached_icon_file("com.example.app"));
     EXPECT_EQ(reader.format(), "png");
@@ -123,7 +106,7 @@ TEST_F(IconSource, ACacheFileThatDoesNotDecodeIsFetchedAgainAndReplaced) {
         store_knows(c.package);
         write_file(cached_icon_file(c.package), c.content);
         EXPECT_EQ(get_app_icon(m_config, c.package).kind, IconLookup::Kind::icon);
-        EXPECT_TRUE(requested_paths(m_server).contains(page_path(c.package)));
+        EXPECT_TRUE(requested_paths(m_server).contains(store_page_path(c.package)));
         const QImage cached(cached_icon_file(c.package));
         EXPECT_EQ(cached.size(), QSize(ICON_SIZE, ICON_SIZE));
     }
@@ -172,7 +155,7 @@ TEST_F(IconSource, OutcomeOfEachWayAFetchEnds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.package);
-        m_server.route(page_path(c.package),
+        m_server.route(store_page_path(c.package),
                        c.page.isEmpty() ? HttpRoute::status_only(404) : HttpRoute::ok(c.page));
         m_server.route("/img/x=s128",
                        c.image.isEmpty() ? HttpRoute::status_only(404) : HttpRoute::ok(c.image));
@@ -188,7 +171,7 @@ TEST_F(IconSource, OutcomeOfEachWayAFetchEnds) {
         // No failure is remembered: the next look-up asks the store again.
         if (c.kind != IconLookup::Kind::icon) {
             get_app_icon(bounded, c.package);
-            EXPECT_EQ(requested_paths(m_server).count(page_path(c.package)), 2);
+            EXPECT_EQ(requested_paths(m_server).count(store_page_path(c.package)), 2);
         }
     }
     EXPECT_FALSE(requested_paths(m_server).contains("/img/wrong=s128"));
@@ -217,7 +200,7 @@ TEST_F(IconSource, AStalledOrTricklingRequestEndsAtItsLimit) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.package);
         const QString image = u"/img/%1"_s.arg(c.package);
-        m_server.route(page_path(c.package),
+        m_server.route(store_page_path(c.package),
                        c.page_stalls ? c.route : HttpRoute::ok(meta_page(m_server.url(image))));
         m_server.route(image + "=s128", c.route);
         const auto start = std::chrono::steady_clock::now();
@@ -235,7 +218,8 @@ TEST_F(IconSource, APlainHttpIconAddressGetsANewPlaceholderAndNoRequest) {
     const QImage placeholder = put_default_png();
     HttpsServer plain(HttpsServer::Cert::none);
     plain.route("/img/x=s128", HttpRoute::ok(encoded(APP_PICTURE, "PNG")));
-    m_server.route(page_path("plain.http"), HttpRoute::ok(meta_page(plain.url("/img/x=w240"))));
+    m_server.route(store_page_path("plain.http"),
+                   HttpRoute::ok(meta_page(plain.url("/img/x=w240"))));
     const IconLookup lookup = get_app_icon(m_config, "plain.http");
     EXPECT_EQ(lookup.kind, IconLookup::Kind::new_placeholder);
     EXPECT_EQ(lookup.image, placeholder);
@@ -569,7 +553,7 @@ TEST_F(IconThread, AtMostFiveOfTwelveRowsAreLookedUpAtOnceAndAllAreDelivered) {
         if (i % 2 == 0) {
             write_file(cached_icon_file(package), encoded(APP_PICTURE, "PNG"));
         } else {
-            m_server.route(page_path(package), HttpRoute::ok("x", HttpRoute::Mode::slow));
+            m_server.route(store_page_path(package), HttpRoute::ok("x", HttpRoute::Mode::slow));
         }
         // The first deliveries wait until five are inside at once; after that each delivery
         // lingers a little, so a look-up that let another start before its delivery ended would

@@ -1,5 +1,4 @@
 // The icon pipeline: decoding, RGBA, the 48×48 Lanczos resample and the flat placeholder.
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -15,6 +14,7 @@
 
 #include "icons/image_pipeline.h"
 #include "support/qt_print.h"
+#include "support/store_pages.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -38,14 +38,6 @@ QImage split(int w, int h, QRgb left, QRgb right, bool vertical = false) {
         }
     }
     return image;
-}
-
-QByteArray encoded(const QImage& image, const char* format, int quality = -1) {
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, format, quality)) << format;
-    return data;
 }
 
 // Gradients under seeded noise, like a photo; with `alpha` the opacity runs from fully
