@@ -10,6 +10,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+using case_names::PrintTo;
+
 const QString START = u"[BLOATWARE] Scanning pre-installed apps..."_s;
 const QString IDLE = u"  Remove Pre-installed Bloatware  "_s;
 const QString NONE = u"No known bloatware found on this device."_s;
@@ -24,10 +26,6 @@ struct FinderCase {
     const char* listing;
     const char* outcome;
 };
-
-void PrintTo(const FinderCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class BloatwareOutcome : public BloatwareScan, public ::testing::WithParamInterface<FinderCase> {};
 

@@ -14,15 +14,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+using case_names::PrintTo;
+
 struct PaddingCase {
     const char* name;
     Look look;
     int wider_by;  // than the same label without a corner radius
 };
-
-void PrintTo(const PaddingCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class LabelPadding : public ::testing::TestWithParam<PaddingCase> {};
 

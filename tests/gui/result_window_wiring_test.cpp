@@ -19,6 +19,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+using case_names::PrintTo;
+
 // What reached a window's button: the window's ticks at the moment of the press.
 template <typename W, typename Signal>
 void record_press(W* window, Signal signal, QList<QStringList>& presses) {
@@ -140,10 +142,6 @@ struct PressCase {
     QString last_line;   // the batch's last line
     QList<QStringList> commands;
 };
-
-void PrintTo(const PressCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ResultWindowPresses : public ScanJobFixture,
                             public ::testing::WithParamInterface<PressCase> {};

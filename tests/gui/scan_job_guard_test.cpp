@@ -16,6 +16,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+using case_names::PrintTo;
+
 // Starts one scan job with no result window: a job that dies never reaches one.
 using StartJob = void (*)(QPushButton*, const bridge::Bridge&, const LogSink&);
 
@@ -32,10 +34,6 @@ struct GuardCase {
     const QString& idle_text;
     const char* stopped_line;
 };
-
-void PrintTo(const GuardCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ScanJobGuard : public BridgeFixture, public ::testing::WithParamInterface<GuardCase> {};
 

@@ -23,6 +23,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+using case_names::PrintTo;
+
 using ::testing::ElementsAre;
 
 using SmartWindow = ResultWindowTest<SmartAppListWindow, ScanResult>;
@@ -110,10 +112,6 @@ struct SectionCase {
     QStringList chips;
 };
 
-void PrintTo(const SectionCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class SmartWindowSections : public SmartWindow,
                             public ::testing::WithParamInterface<SectionCase> {};
 
@@ -173,10 +171,6 @@ struct BandCase {
     const char* fill;
     const char* title_color;
 };
-
-void PrintTo(const BandCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 // How much of the top-left corner of `band`, as drawn on its parent, shows the parent rather than
 // the band's fill, in pixels: each pixel counts by how far its color lies from the fill towards
@@ -243,10 +237,6 @@ struct ReasonCase {
     const char* line;  // nullptr: no reason line
     const char* color;
 };
-
-void PrintTo(const ReasonCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class SmartWindowReasons : public SmartWindow, public ::testing::WithParamInterface<ReasonCase> {};
 

@@ -1,6 +1,7 @@
 // Readable names for parameterized cases, so test names carry no byte dumps.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -26,3 +27,18 @@ struct ByCaseName {
         return std::string(info.param.name);
     }
 };
+
+namespace case_names {
+
+// Prints a case of a table as its own `name` field in failure messages, never as a byte dump. A
+// test file takes it into the namespace of its case types (`using case_names::PrintTo;`), where
+// the test framework looks for it.
+template <typename Case>
+requires requires(const Case& c, std::ostream& os) {
+    os << c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+}  // namespace case_names

@@ -15,6 +15,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+using case_names::PrintTo;
+
 using namespace std::chrono_literals;
 
 const QStringList QUERY{"shell",        "pm", "query-receivers",
@@ -77,10 +79,6 @@ struct DisabledCase {
     FakeAnswer answer;
     bool counts;
 };
-
-void PrintTo(const DisabledCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class DisabledRule : public AutostartBlock, public ::testing::WithParamInterface<DisabledCase> {};
 
@@ -165,10 +163,6 @@ struct UnreachedCase {
     bool reached;  // the phone got the change: closing line and save
     bool stop_sent;
 };
-
-void PrintTo(const UnreachedCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class BridgeOwnError : public AutostartBlock,
                        public ::testing::WithParamInterface<UnreachedCase> {};

@@ -17,6 +17,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+using case_names::PrintTo;
+
 enum class Parser { devices, property, packages, overlay, boot, boot_components, admin };
 
 // Each parser's value as a list of texts, so one table holds them all: the device listing as the
@@ -64,10 +66,6 @@ struct ParserCase {
     const char* out;
     QStringList expected;
 };
-
-void PrintTo(const ParserCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class BridgeParsers : public ::testing::TestWithParam<ParserCase> {};
 

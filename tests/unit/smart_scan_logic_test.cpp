@@ -7,6 +7,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+using case_names::PrintTo;
+
 using Names = QSet<QString>;
 
 TEST(Rating, PackagesToRateSortByCharacterCodeWithoutWhitelisted) {
@@ -26,10 +28,6 @@ struct RatingCase {
     RiskLevel risk = RiskLevel::safe;
     QStringList reasons{};
 };
-
-void PrintTo(const RatingCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class Rating : public ::testing::TestWithParam<RatingCase> {};
 

@@ -9,6 +9,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+using case_names::PrintTo;
+
 using namespace std::chrono_literals;
 
 const QStringList UNINSTALL_A{"shell", "pm", "uninstall", "-k", "--user", "0", "com.a"};
@@ -48,10 +50,6 @@ struct SuccessCase {
     FakeAnswer answer;
     bool removed;
 };
-
-void PrintTo(const SuccessCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class UninstallSuccessRule : public UninstallBatch,
                              public ::testing::WithParamInterface<SuccessCase> {};
@@ -95,10 +93,6 @@ struct SwitchCase {
     FakeAnswer answer;
     QStringList closing;  // the lines after the summary
 };
-
-void PrintTo(const SwitchCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class DeveloperOptionsSwitch : public UninstallBatch,
                                public ::testing::WithParamInterface<SwitchCase> {};
