@@ -86,6 +86,15 @@ QString path_in(const QString& data_dir) {
     return QDir(data_dir).filePath(BLOCKED_LIST_FILE);
 }
 
+// Whether something other than a regular file stands at the path of `info`. A link counts as
+// other whatever it points to, a junction on Windows too: QSaveFile writes through a link, and a
+// dangling one would have its target created elsewhere. A FIFO would block its reader for ever,
+// and a folder or a device is no file either.
+bool holds_other_than_a_file(const QFileInfo& info) {
+    // Links first: exists() and isFile() follow them.
+    return info.isSymLink() || info.isJunction() || (info.exists() && !info.isFile());
+}
+
 // Takes `lock`, the lock file beside the list at `path`, so that no other copy of the program
 // writes the list meanwhile. QLockFile takes over a lock whose process has ended (and, after
 // 30 s, one it cannot read); a live holder keeps it (a native lock on Unix, an open handle on
@@ -94,11 +103,8 @@ void take_lock(QLockFile& lock, const QString& path, std::chrono::milliseconds w
     const auto fail = [&](const QString& why) {
         throw BlockedListError(LOCK_UNUSABLE.arg(path, lock.fileName(), why).toStdString());
     };
-    // QLockFile reads a lock that it finds, to judge whether it is stale: a FIFO there would
-    // never answer, and a link would be read through.
-    const QFileInfo info(lock.fileName());
-    if (info.isSymLink() || info.isJunction() || (info.exists() && !info.isFile()))
-        fail(NOT_A_FILE);
+    // QLockFile reads a lock that it finds, to judge whether it is stale.
+    if (holds_other_than_a_file(QFileInfo(lock.fileName()))) fail(NOT_A_FILE);
     const QDeadlineTimer deadline(wait);
     while (!lock.tryLock(0)) {
         if (lock.error() == QLockFile::PermissionError) fail(LOCK_NOT_PERMITTED);
@@ -143,13 +149,8 @@ StoredList read_stored_list(const QString& path) {
         return StoredList{.state = StoredList::State::unreadable, .names = {}, .error = why};
     };
     const QFileInfo info(path);
-    // A save through a link would write over whatever it points to (QSaveFile follows links), and
-    // a dangling one would create its target elsewhere: a link is no list, and neither is a
-    // junction on Windows. Checked first, since exists() follows the link.
-    if (info.isSymLink() || info.isJunction()) return unreadable(NOT_A_FILE);
+    if (holds_other_than_a_file(info)) return unreadable(NOT_A_FILE);
     if (!info.exists()) return {};
-    // Opening a FIFO would wait for a writer for ever, and a folder or device is no list either.
-    if (!info.isFile()) return unreadable(NOT_A_FILE);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return unreadable(file.errorString());
     const QByteArray bytes = file.readAll();
